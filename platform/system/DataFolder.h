@@ -1,0 +1,35 @@
+#pragma once
+// The app's persistent data folder. Paths given here are full paths
+// (callers join PersistentDataPath() + name).
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class DataFolder {
+ public:
+  // Root: SetRoot() (the app passes --data-dir), else env SPIRE_SIEGE_DATA_DIR, else
+  // $XDG_DATA_HOME/spire-siege, else ~/.local/share/spire-siege.
+  static void SetRoot(std::filesystem::path root);
+  static std::filesystem::path Root();
+  static std::string PersistentDataPath();  // Root() as text with a trailing "/"
+
+  static std::string ReadAllText(const std::string& path);  // throws std::runtime_error when missing/unreadable
+  static std::vector<std::byte> ReadAllBytes(const std::string& path);  // same
+  // Atomic: temp file in the same folder + fsync + rename; creates parent dirs.
+  // Throws std::runtime_error on failure (the old file is then untouched).
+  static void WriteAllText(const std::string& path, std::string_view text);
+  static void WriteAllBytes(const std::string& path, std::span<const std::byte> bytes);
+  static bool Exists(const std::string& path);           // a regular file
+  static bool DirectoryExists(const std::string& path);
+  static void CreateDirectory(const std::string& path);  // with parents; existing is fine
+  static void Delete(const std::string& path);           // a file or an empty folder; missing is no error
+  static bool Move(const std::string& from, const std::string& to);  // replaces `to`; false on failure
+  static std::vector<std::string> List(const std::string& dir);      // file names (sorted); missing dir -> {}
+};
+
+}  // namespace plat
