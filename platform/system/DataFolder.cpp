@@ -1,0 +1,180 @@
+#include "platform/system/DataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+namespace {
+
+std::mutex rootMutex;
+std::optional<fs::path> rootOverride;
+
+std::runtime_error Failure(const std::string& what, const std::string& path, int err) {
+  return std::runtime_error(what + " '" + path + "': " + std::strerror(err));
+}
+
+void WriteFully(int fd, const char* data, size_t size, const std::string& path) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Failure("cannot write", path, errno);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // best effort: the rename itself already happened
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Temp file next to the target, fsync, rename over it: readers see the old or the new file,
+// never a torn one, even if the process dies midway.
+void AtomicWrite(const std::string& path, const char* data, size_t size) {
+  static std::atomic<unsigned> counter{0};
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  if (!dir.empty()) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw std::runtime_error("cannot create folder '" + dir.string() + "': " + ec.message());
+  }
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw Failure("cannot create", tmp, errno);
+  try {
+    WriteFully(fd, data, size, tmp);
+    if (::fsync(fd) != 0) throw Failure("cannot sync", tmp, errno);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    throw Failure("cannot close", tmp, err);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    throw Failure("cannot replace", path, err);
+  }
+  SyncDirectory(dir);
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw std::runtime_error("file not found: '" + path + "'");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure("cannot open", path, errno);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) throw Failure("cannot read", path, errno);
+  return std::move(ss).str();
+}
+
+}  // namespace
+
+void DataFolder::SetRoot(fs::path root) {
+  std::lock_guard lock(rootMutex);
+  rootOverride = std::move(root);
+}
+
+fs::path DataFolder::Root() {
+  {
+    std::lock_guard lock(rootMutex);
+    if (rootOverride) return *rootOverride;
+  }
+  if (const char* env = std::getenv("SPIRE_SIEGE_DATA_DIR"); env && *env) return fs::path(env);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "spire-siege";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "spire-siege";
+  return fs::current_path() / "spire-siege-data";
+}
+
+std::string DataFolder::PersistentDataPath() {
+  std::string s = Root().string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+std::string DataFolder::ReadAllText(const std::string& path) { return ReadWhole(path); }
+
+std::vector<std::byte> DataFolder::ReadAllBytes(const std::string& path) {
+  std::string s = ReadWhole(path);
+  std::vector<std::byte> out(s.size());
+  std::memcpy(out.data(), s.data(), s.size());
+  return out;
+}
+
+void DataFolder::WriteAllText(const std::string& path, std::string_view text) {
+  AtomicWrite(path, text.data(), text.size());
+}
+
+void DataFolder::WriteAllBytes(const std::string& path, std::span<const std::byte> bytes) {
+  AtomicWrite(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool DataFolder::Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool DataFolder::DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+void DataFolder::CreateDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec && !fs::is_directory(path)) throw std::runtime_error("cannot create folder '" + path + "': " + ec.message());
+}
+
+void DataFolder::Delete(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    throw std::runtime_error("cannot delete '" + path + "': " + ec.message());
+}
+
+bool DataFolder::Move(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::path dir = fs::path(to).parent_path();
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  ec.clear();
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+std::vector<std::string> DataFolder::List(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fec;
+    if (it->is_regular_file(fec)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace plat
