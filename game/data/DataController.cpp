@@ -1,0 +1,195 @@
+#include "game/data/DataController.h"
+
+#include <algorithm>
+
+#include "game/data/StringEnum.h"
+#include "game/services/PlayerClassifyController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/DeviceInfo.h"
+#include "platform/system/Json.h"
+#include "platform/system/Localization.h"
+#include "platform/system/Log.h"
+#include "platform/system/Prefs.h"
+#include "platform/system/Random.h"
+#include "platform/system/Resources.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDataFile = "data.dat";
+constexpr const char* kBadSuffix = ".bad";
+constexpr const char* kFirstOpenGame = "first_open_game";
+
+// A table from its text; a missing or unreadable text keeps the current table.
+template <class T>
+void LoadTable(std::shared_ptr<T>& table, const std::optional<std::string>& text, const std::string& name) {
+  try {
+    if (!text) throw std::runtime_error("text resource \"" + name + "\" is missing");
+    table = std::make_shared<T>(plat::json::FromJson<T>(*text));
+  } catch (const std::exception& e) {
+    plat::Log::Error(std::string("System.Exception :") + e.what());
+  }
+}
+
+}  // namespace
+
+void DataController::Awake() {
+  dataPath = plat::DataFolder::PersistentDataPath() + kDataFile;
+  if (!ClaimInstance(true)) return;
+  if (!plat::Prefs::HasKey(kFirstOpenGame)) {
+    ClearData();
+    plat::Prefs::SetInt(kFirstOpenGame, 1);
+  }
+  plat::Time::SetTargetFrameRate(60);
+  StartCoroutine(StartUp());
+}
+
+plat::Routine DataController::StartUp() {
+  co_await plat::Wait(1.0f);
+  LoadDataConfig();
+  LoadLocalData();
+  currentLevel = gameData.maxLevelUnlock;
+}
+
+void DataController::SetCoin(int value) {
+  gameData.coin = value;
+  SaveData();
+}
+
+void DataController::SetMaxLevelUnlock(int value) {
+  gameData.maxLevelUnlock = value;
+  // The preference keeps the highest level ever unlocked, even when the record goes down.
+  if (plat::Prefs::GetInt(StringEnum::MAX_LEVEL_UNLOCK, 1) < value) {
+    plat::Prefs::SetInt(StringEnum::MAX_LEVEL_UNLOCK, value);
+    plat::Prefs::Save();
+  }
+  SaveData();
+}
+
+bool DataController::HasSkin(int skin) const {
+  const auto& list = gameData.skinList;
+  return std::find(list.begin(), list.end(), skin) != list.end();
+}
+
+void DataController::AddSkin(int skin) {
+  gameData.skinList.push_back(skin);
+  SaveData();
+}
+
+void DataController::SaveData() {
+  plat::DataFolder::WriteAllText(dataPath, plat::json::ToJson(gameData));
+  plat::Log::Info("Save Data Complete");
+}
+
+void DataController::LoadLocalData() {
+  if (!plat::DataFolder::Exists(dataPath)) {
+    CreateNewData();
+    return;
+  }
+  plat::Log::Info("Load Data đã có");
+  try {
+    gameData = plat::json::FromJson<GameData>(plat::DataFolder::ReadAllText(dataPath));
+  } catch (const std::exception& e) {
+    plat::Log::Error(std::string("System.Exception :") + e.what());
+    // Keep the unreadable file for inspection and start over rather than play on a broken record.
+    const std::string bad = dataPath + kBadSuffix;
+    if (plat::DataFolder::Move(dataPath, bad)) {
+      plat::Log::Warning("Unreadable player data kept as " + bad + "; starting a new record");
+    } else {
+      plat::Log::Warning("Unreadable player data could not be moved to " + bad + "; starting a new record");
+    }
+    CreateNewData();
+    return;
+  }
+  if (plat::Prefs::GetInt(StringEnum::MAX_LEVEL_UNLOCK, 1) < gameData.maxLevelUnlock) {
+    plat::Prefs::SetInt(StringEnum::MAX_LEVEL_UNLOCK, gameData.maxLevelUnlock);
+    plat::Prefs::Save();
+  }
+}
+
+void DataController::CreateNewData() {
+  plat::Log::Info("Chưa có data , tạo data mới");
+  gameData = GameData{};
+  AddSkin(0);
+  // The language reaches the file with the next save.
+  gameData.currentLanguage = plat::DeviceInfo::SystemLanguage();
+  plat::Localization::SetLanguage(gameData.currentLanguage);
+}
+
+void DataController::ClearData() {
+  plat::Prefs::DeleteAll();
+  const std::string root = plat::DataFolder::PersistentDataPath();
+  for (const char* name : {kDataFile, "ads_data.dat", "dataBackUp.dat"}) {
+    plat::DataFolder::Delete(root + name);
+  }
+}
+
+bool DataController::CanShowCollapseAds() const {
+  // Without the classification record there are no banner rules yet: no collapsible banner.
+  const PlayerClassifyController* classify = PlayerClassifyController::Instance;
+  if (classify == nullptr || !classify->playerClassifyData) return false;
+  return classify->playerClassifyData->LevelBannerAds < gameData.maxLevelUnlock;
+}
+
+std::optional<std::string> DataController::LevelText(const std::string& name) {
+  return plat::Resources::LoadText(name);
+}
+
+void DataController::LoadDataConfig() {
+  LoadTable(levelConfig, LevelText("Level_Config"), "Level_Config");
+  LoadTable(loginDailyConfig, plat::Resources::LoadText("LoginDailyConfig"), "LoginDailyConfig");
+  LoadTable(listSkinDataConfig, plat::Resources::LoadText("SkinConfig"), "SkinConfig");
+  LoadTable(levelRandom, LevelText("LevelRandomConfig"), "LevelRandomConfig");
+  SortSkinList();
+}
+
+std::shared_ptr<const LevelData> DataController::GetDataByLevel(int level) const {
+  if (!levelConfig || !levelRandom) return nullptr;
+  if (level > LAST_TABLE_LEVEL) {
+    const auto& cycle = levelRandom->config;
+    if (cycle.empty()) return nullptr;  // nothing to replay
+    const auto index = static_cast<size_t>((static_cast<long long>(level) - 40) % static_cast<long long>(cycle.size()));
+    level = cycle[index];
+  }
+  for (const LevelData& data : levelConfig->listLevelData) {
+    if (data.level == level) return std::shared_ptr<const LevelData>(levelConfig, &data);
+  }
+  return nullptr;
+}
+
+void DataController::SortSkinList() {
+  if (!listSkinDataConfig) return;
+  auto& list = listSkinDataConfig->listSkinConfig;
+  for (const auto& skin : list) {
+    if (HasSkin(skin->id)) {
+      skin->point = skin->id;
+    } else {
+      skin->point = skin->id + 1000;
+      if (skin->type == SKIN_TYPE::COIN && skin->price == 0) skin->point -= 100;
+    }
+  }
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->point < b->point; });
+}
+
+std::shared_ptr<const SkinDataConfig> DataController::GetSkinById(int idSkin) const {
+  if (!listSkinDataConfig) return nullptr;
+  for (const auto& skin : listSkinDataConfig->listSkinConfig) {
+    if (skin->id == idSkin) return skin;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const SkinDataConfig> DataController::GetRandomSkinWatchAds() const {
+  if (!listSkinDataConfig || listSkinDataConfig->listSkinConfig.empty()) return nullptr;
+  const auto& list = listSkinDataConfig->listSkinConfig;
+  for (int draw = 0; draw < RANDOM_GIFT_DRAWS; ++draw) {
+    const auto& skin = list[plat::Random::Range(0, static_cast<int>(list.size()))];
+    if (skin->type == SKIN_TYPE::WATCH_ADS && !HasSkin(skin->id)) return skin;
+  }
+  return nullptr;
+}
+
+}  // namespace game

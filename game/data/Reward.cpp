@@ -1,0 +1,9 @@
+#include "game/data/Reward.h"
+
+#include "platform/system/Json.h"
+
+namespace game {
+
+PLAT_JSON_RECORD(Reward, id, quantity, source, sourceDetail)
+
+}  // namespace game
