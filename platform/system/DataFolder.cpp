@@ -96,7 +96,8 @@ std::string ReadWhole(const std::string& path) {
 
 void DataFolder::SetRoot(fs::path root) {
   std::lock_guard lock(rootMutex);
-  rootOverride = std::move(root);
+  if (root.empty()) rootOverride.reset();  // back to the defaults
+  else rootOverride = std::move(root);
 }
 
 fs::path DataFolder::Root() {

@@ -13,7 +13,7 @@ namespace plat {
 class DataFolder {
  public:
   // Root: SetRoot() (the app passes --data-dir), else env SPIRE_SIEGE_DATA_DIR, else
-  // $XDG_DATA_HOME/spire-siege, else ~/.local/share/spire-siege.
+  // $XDG_DATA_HOME/spire-siege, else ~/.local/share/spire-siege. SetRoot({}) goes back to these.
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
   static std::string PersistentDataPath();  // Root() as text with a trailing "/"

@@ -51,7 +51,7 @@ std::string NewId() {
   std::random_device rd;
   static const char* hex = "0123456789abcdef";
   std::string id;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 4; ++i) {  // 4 x 32 bits = 32 hex digits
     unsigned v = rd();
     for (int k = 0; k < 4; ++k) id += hex[(v >> (k * 8 + 4)) & 0xF], id += hex[(v >> (k * 8)) & 0xF];
   }

@@ -32,7 +32,8 @@ std::optional<std::string> ReadFile(const fs::path& p) {
 
 void Resources::SetRoot(fs::path root) {
   std::lock_guard lock(rootMutex);
-  rootOverride = std::move(root);
+  if (root.empty()) rootOverride.reset();  // back to the defaults
+  else rootOverride = std::move(root);
 }
 
 fs::path Resources::Root() {

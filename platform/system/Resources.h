@@ -1,6 +1,6 @@
 #pragma once
 // Shipped resources under resources/. Root: SetRoot() (--resources), else env
-// SPIRE_RESOURCES_DIR, else the build's resources folder.
+// SPIRE_RESOURCES_DIR, else the build's resources folder. SetRoot({}) goes back to these.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
