@@ -1,0 +1,107 @@
+#include "server/EventStore.h"
+
+#include "server/Db.h"
+#include "server/Ticks.h"
+
+namespace orq_server {
+
+EventStore::EventStore(Db& db) : db_(db) {
+  auto lock = db_.Lock();
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS event_batches ("
+      " batch_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " user_id TEXT NOT NULL,"
+      " device_id TEXT NOT NULL,"
+      " received_ticks INTEGER NOT NULL,"
+      " event_count INTEGER NOT NULL)");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS events ("
+      " event_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " batch_id INTEGER NOT NULL REFERENCES event_batches (batch_id) ON DELETE CASCADE,"
+      " position INTEGER NOT NULL,"
+      " event_name TEXT NOT NULL)");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS event_parameters ("
+      " event_id INTEGER NOT NULL REFERENCES events (event_id) ON DELETE CASCADE,"
+      " position INTEGER NOT NULL,"
+      " name TEXT NOT NULL,"
+      " value TEXT NOT NULL,"
+      " PRIMARY KEY (event_id, position))");
+  db_.Exec("CREATE INDEX IF NOT EXISTS events_by_batch ON events (batch_id, position)");
+}
+
+std::int64_t EventStore::AddBatch(const Session& session, const std::vector<EventRecord>& events) {
+  const std::int64_t now = Ticks::Now();
+  auto lock = db_.Lock();
+  std::int64_t batchId = 0;
+  db_.Transaction([&] {
+    auto batch = db_.Prepare(
+        "INSERT INTO event_batches (user_id, device_id, received_ticks, event_count)"
+        " VALUES (?1, ?2, ?3, ?4) RETURNING batch_id");
+    batch.Bind(1, session.userId)
+        .Bind(2, session.deviceId)
+        .Bind(3, now)
+        .Bind(4, static_cast<std::int64_t>(events.size()));
+    batch.Step();
+    batchId = batch.ColumnInt64(0);
+    batch.Run();
+
+    auto event = db_.Prepare(
+        "INSERT INTO events (batch_id, position, event_name) VALUES (?1, ?2, ?3) RETURNING event_id");
+    auto param = db_.Prepare(
+        "INSERT INTO event_parameters (event_id, position, name, value) VALUES (?1, ?2, ?3, ?4)");
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      event.Reset();
+      event.Bind(1, batchId).Bind(2, static_cast<std::int64_t>(i)).Bind(3, events[i].eventName);
+      event.Step();
+      const std::int64_t eventId = event.ColumnInt64(0);
+      event.Run();
+
+      const auto& params = events[i].parameters;
+      for (std::size_t p = 0; p < params.size(); ++p) {
+        param.Reset();
+        param.Bind(1, eventId)
+            .Bind(2, static_cast<std::int64_t>(p))
+            .Bind(3, params[p].first)
+            .Bind(4, params[p].second)
+            .Run();
+      }
+    }
+  });
+  return batchId;
+}
+
+std::vector<StoredEvent> EventStore::All() const {
+  auto lock = db_.Lock();
+  std::vector<StoredEvent> out;
+  auto st = db_.Prepare(
+      "SELECT e.event_id, e.batch_id, e.position, e.event_name, b.user_id, b.device_id,"
+      " b.received_ticks, p.name, p.value"
+      " FROM events e JOIN event_batches b ON b.batch_id = e.batch_id"
+      " LEFT JOIN event_parameters p ON p.event_id = e.event_id"
+      " ORDER BY e.batch_id, e.position, p.position");
+  std::int64_t lastEventId = -1;
+  while (st.Step()) {
+    const std::int64_t eventId = st.ColumnInt64(0);
+    if (eventId != lastEventId) {
+      lastEventId = eventId;
+      StoredEvent e;
+      e.batchId = st.ColumnInt64(1);
+      e.position = static_cast<int>(st.ColumnInt64(2));
+      e.event.eventName = st.ColumnText(3);
+      e.userId = st.ColumnText(4);
+      e.deviceId = st.ColumnText(5);
+      e.receivedTicks = st.ColumnInt64(6);
+      out.push_back(std::move(e));
+    }
+    if (!st.ColumnIsNull(7)) out.back().event.parameters.emplace_back(st.ColumnText(7), st.ColumnText(8));
+  }
+  return out;
+}
+
+void EventStore::Clear() {
+  auto lock = db_.Lock();
+  db_.Exec("DELETE FROM event_batches");
+}
+
+}  // namespace orq_server

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace orq_server {
+
+// The identity a client sends at login.
+struct LoginIdentity {
+  std::string appId;
+  std::string deviceId;
+  std::string version;
+  int os = 0;
+  std::string pkName;
+  std::string sdkVersion;
+};
+
+}  // namespace orq_server

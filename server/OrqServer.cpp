@@ -1,0 +1,186 @@
+#include "server/OrqServer.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+#include <thread>
+
+#include "server/AdminRoutes.h"
+#include "server/AuthRoutes.h"
+#include "server/ConfigRoutes.h"
+#include "server/Db.h"
+#include "server/EventRoutes.h"
+#include "server/EventStore.h"
+#include "server/FaultInjector.h"
+#include "server/Reply.h"
+#include "server/RequestLog.h"
+#include "server/Router.h"
+#include "server/TextFile.h"
+#include "server/TimeRoutes.h"
+#include "server/TokenStore.h"
+#include "server/UserStore.h"
+
+namespace orq_server {
+namespace {
+
+constexpr const char* kAdminPrefix = "/__admin";
+
+const char* StatusText(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 413:
+      return "Payload Too Large";
+    case 414:
+      return "URI Too Long";
+    default:
+      return "Error";
+  }
+}
+
+}  // namespace
+
+struct OrqServer::Impl {
+  explicit Impl(ServerOptions o)
+      : options(std::move(o)),
+        db(options.dbFile),
+        users(db),
+        tokens(db),
+        events(db),
+        requestLog(options.requestLogFile) {
+    if (!options.faultsFile.empty()) {
+      try {
+        faults.SetFromJson(TextFile::Read(options.faultsFile));
+      } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(options.faultsFile + ": " + e.what());
+      }
+    }
+    if (!options.seedFile.empty()) {
+      seed = nlohmann::json::parse(TextFile::Read(options.seedFile), nullptr, false);
+      if (seed.is_discarded()) throw std::runtime_error(options.seedFile + ": not JSON");
+    }
+  }
+
+  void Configure();
+
+  ServerOptions options;
+  Db db;
+  UserStore users;
+  TokenStore tokens;
+  EventStore events;
+  RequestLog requestLog;
+  FaultInjector faults;
+  nlohmann::json seed;
+  std::unique_ptr<httplib::Server> http;
+  std::unique_ptr<Router> router;
+  std::vector<std::unique_ptr<RouteModule>> modules;
+  std::thread thread;
+  int port = 0;
+  bool started = false;
+};
+
+void OrqServer::Impl::Configure() {
+  http->set_payload_max_length(options.settings.maxBodyBytes);
+  // Keeps Stop quick while a client holds an idle connection open.
+  http->set_keep_alive_timeout(2);
+  http->set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        Reply::Error(res, res.status, StatusText(res.status));
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    Reply::Error(res, 500, "Internal server error");
+  });
+  http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    if (req.path.rfind(kAdminPrefix, 0) == 0) return;
+    // A dropped connection got no reply at all; 0 says so, as clients report it.
+    requestLog.Append(req, res.has_header("X-Orq-Fault") ? 0 : res.status);
+  });
+
+  router = std::make_unique<Router>(*http, tokens, faults);
+  modules.push_back(std::make_unique<ConfigRoutes>(options.settings));
+  modules.push_back(std::make_unique<AuthRoutes>(options.settings, users, tokens));
+  modules.push_back(std::make_unique<TimeRoutes>());
+  modules.push_back(std::make_unique<EventRoutes>(options.settings, events));
+  if (options.admin) modules.push_back(std::make_unique<AdminRoutes>(faults, requestLog, events));
+  for (auto& m : modules) m->Register(*router);
+}
+
+OrqServer::OrqServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+OrqServer::~OrqServer() { Stop(); }
+
+void OrqServer::Start() {
+  Impl& d = *impl_;
+  if (d.started) throw std::runtime_error("OrqServer already started");
+  // A client that hangs up mid-reply must not kill the process (TLS writes raise SIGPIPE).
+  std::signal(SIGPIPE, SIG_IGN);
+  if (d.options.https) {
+    d.http = std::make_unique<httplib::SSLServer>(d.options.certFile.c_str(), d.options.keyFile.c_str());
+    if (!d.http->is_valid()) {
+      throw std::runtime_error("cannot load certificate " + d.options.certFile + " / key " + d.options.keyFile);
+    }
+  } else {
+    d.http = std::make_unique<httplib::Server>();
+  }
+  d.Configure();
+
+  if (d.options.port == 0) {
+    d.port = d.http->bind_to_any_port(d.options.host);
+    if (d.port <= 0) throw std::runtime_error("cannot bind to " + d.options.host);
+  } else {
+    if (!d.http->bind_to_port(d.options.host, d.options.port)) {
+      throw std::runtime_error("cannot bind to " + d.options.host + ":" + std::to_string(d.options.port));
+    }
+    d.port = d.options.port;
+  }
+  d.started = true;
+  d.thread = std::thread([&d] { d.http->listen_after_bind(); });
+  // stop() is ignored until the accept loop runs, so wait for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!d.http->is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void OrqServer::Stop() {
+  Impl& d = *impl_;
+  d.faults.Cancel();
+  if (d.http) d.http->stop();
+  if (d.thread.joinable()) d.thread.join();
+  d.requestLog.Flush();
+}
+
+int OrqServer::Port() const { return impl_->port; }
+
+std::string OrqServer::BaseUrl() const {
+  return std::string(impl_->options.https ? "https://" : "http://") + impl_->options.host + ":" +
+         std::to_string(impl_->port);
+}
+
+void OrqServer::SetFaults(const std::string& jsonText) { impl_->faults.SetFromJson(jsonText); }
+void OrqServer::ClearFaults() { impl_->faults.Clear(); }
+std::string OrqServer::FaultsJson() const { return impl_->faults.ToJsonText(); }
+std::vector<std::string> OrqServer::RequestLogLines() const { return impl_->requestLog.Lines(); }
+std::vector<StoredEvent> OrqServer::StoredEvents() const { return impl_->events.All(); }
+
+void OrqServer::Reset() {
+  impl_->faults.Clear();
+  impl_->requestLog.Clear();
+  impl_->events.Clear();
+}
+
+const ServerSettings& OrqServer::Settings() const { return impl_->options.settings; }
+const nlohmann::json& OrqServer::Seed() const { return impl_->seed; }
+
+}  // namespace orq_server

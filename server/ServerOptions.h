@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/ServerSettings.h"
+
+namespace orq_server {
+
+// How to run the server: the command line of orq-server, or filled in by code
+// that embeds OrqServer.
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8443;  // 0 picks a free port
+  bool https = true;
+  std::string certFile;  // defaults to the certificate of the set-up script
+  std::string keyFile;
+  std::string dbFile = ":memory:";
+  std::string requestLogFile;  // empty: the log is kept in memory only
+  std::string faultsFile;
+  std::string seedFile;
+  bool admin = false;
+  bool help = false;
+  ServerSettings settings;
+
+  static std::string DefaultCertFile();
+  static std::string DefaultKeyFile();
+  // Throws std::invalid_argument with a message for the user.
+  static ServerOptions Parse(const std::vector<std::string>& args);
+  static std::string Usage();
+};
+
+}  // namespace orq_server
