@@ -1,0 +1,505 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/RoutineRunner.h"
+#include "platform/engine/Scene.h"
+
+namespace plat {
+
+Engine& Engine::Get() {
+  static Engine e;
+  return e;
+}
+
+Engine::Engine() { MainThread::BindCurrentThread(); }
+
+Engine::~Engine() {
+  // Free objects first, while the rest of the engine is still whole; no callbacks at exit.
+  objects_.clear();
+  objectGraveyard_.clear();
+  componentGraveyard_.clear();
+}
+
+// ---------------------------------------------------------------- errors
+
+void Engine::SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
+
+void Engine::ReportError(std::string_view message) {
+  if (errorHandler_) {
+    errorHandler_(message);
+  } else {
+    std::fprintf(stderr, "[engine] %.*s\n", int(message.size()), message.data());
+  }
+}
+
+void Engine::ReportException(std::exception_ptr e, std::string_view where) {
+  std::string msg(where);
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    msg += ": ";
+    msg += ex.what();
+  } catch (...) {
+    msg += ": unknown exception";
+  }
+  ReportError(msg);
+}
+
+template <class F>
+void Engine::Call(Component* c, F&& f, const char* where) {
+  try {
+    f(c);
+  } catch (...) {
+    ReportException(std::current_exception(), std::string(where) + " of a component on '" + c->gameObject_->name + "'");
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::NewObject(std::string name, Scene* scene) {
+  auto g = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* raw = g.get();
+  raw->scene_ = scene;
+  objects_.push_back(std::move(g));
+  if (building()) NoteBuilt(raw);
+  return raw;
+}
+
+Scene* Engine::CreationScene() { return buildScene_ ? buildScene_ : DefaultScene(); }
+
+void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void Engine::RegisterRunner(RoutineRunner* r) {
+  r->registered_ = true;
+  runners_.push_back(r);
+}
+
+void Engine::QueueStart(Component* c) { pendingStart_.push_back(c); }
+
+void Engine::WakeComponent(Component* c) {
+  GameObject* g = c->gameObject_;
+  auto live = [&] { return g->activeInHierarchy_ && !g->destroying_ && !c->destroying_; };
+  if (!live()) return;
+  if (!c->awakened_) {
+    c->awakened_ = true;
+    Call(c, [](Component* x) { x->Awake(); }, "Awake");
+    if (!live()) return;
+  }
+  if (c->enabled_ && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    Call(c, [](Component* x) { x->OnEnable(); }, "OnEnable");
+    if (!c->started_) QueueStart(c);
+  }
+}
+
+void Engine::WakeObject(GameObject* g) {
+  // By index: callbacks may add components (those wake themselves in Attach).
+  for (size_t i = 0; i < g->components_.size(); ++i) {
+    if (!g->activeInHierarchy_ || g->destroying_) return;
+    WakeComponent(g->components_[i].get());
+  }
+}
+
+void Engine::SetComponentEnabled(Component* c, bool on) {
+  if (c->enabled_ == on) return;
+  c->enabled_ = on;
+  if (c->destroying_) return;
+  GameObject* g = c->gameObject_;
+  if (on) {
+    if (c->awakened_ && !building()) WakeComponent(c);
+  } else if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    Call(c, [](Component* x) { x->OnDisable(); }, "OnDisable");
+  }
+  (void)g;
+}
+
+void Engine::RefreshActivation(GameObject* g) {
+  Transform* p = g->transform_.parent();
+  bool want = g->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+  if (want == g->activeInHierarchy_) return;
+  g->activeInHierarchy_ = want;
+  if (want) {
+    if (building()) {
+      NoteBuilt(g);
+    } else {
+      WakeObject(g);
+    }
+  } else {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      if (g->activeInHierarchy_) break;  // a callback turned it back on
+      Component* c = g->components_[i].get();
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        Call(c, [](Component* x) { x->OnDisable(); }, "OnDisable");
+      }
+    }
+    // As the common engines do: an inactive object runs no routines.
+    if (!g->activeInHierarchy_) g->runner_.StopAll();
+  }
+  if (g->transform_.children_.empty()) return;
+  std::vector<Transform*> children = g->transform_.children_;  // callbacks may reparent
+  for (Transform* c : children)
+    if (c->parent_ == &g->transform_) RefreshActivation(c->gameObject_);
+}
+
+bool Engine::EnsureStarted(Component* c) {
+  if (!c->started_) {
+    c->started_ = true;
+    Call(c, [](Component* x) { x->Start(); }, "Start");
+  }
+  return c->enableCalled_ && !c->destroying_ && !c->gameObject_->destroying_;
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::NoteBuilt(GameObject* g) {
+  if (g->inBuild_) return;
+  g->inBuild_ = true;
+  built_.push_back(g);
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  std::vector<GameObject*> list;
+  list.swap(built_);
+  for (GameObject* g : list) g->inBuild_ = false;
+  // Creation order: parents before their children.
+  for (GameObject* g : list)
+    if (!g->dying_ && !g->destroying_ && g->activeInHierarchy_) WakeObject(g);
+}
+
+void Engine::SetSceneRecursive(GameObject* g, Scene* s) {
+  g->scene_ = s;
+  for (Transform* c : g->transform_.children_) SetSceneRecursive(c->gameObject_, s);
+}
+
+void Engine::MakePersistent(GameObject* obj) {
+  GameObject* root = obj->transform_.root()->gameObject_;
+  root->persistent_ = true;
+  SetSceneRecursive(root, PersistentScene());
+}
+
+void Engine::RequestDestroy(GameObject* g, float delaySeconds) {
+  if (g->dying_) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({g, g->lifeToken(), Time::timeTicks() + Time::SecondsToTicks(delaySeconds)});
+    return;
+  }
+  MarkDestroy(g);
+}
+
+void Engine::MarkDestroy(GameObject* g) {
+  if (g->destroying_) return;
+  // The whole subtree stops getting callbacks now; it goes at the end of the frame.
+  g->VisitHierarchy(true, [&](GameObject* x) {
+    if (!x->destroying_) {
+      x->destroying_ = true;
+      destroyQueue_.push_back(x);
+    }
+    return true;
+  });
+}
+
+void Engine::MarkDestroy(Component* c) {
+  if (c->destroying_ || c->destroyed_) return;
+  c->destroying_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void Engine::KillTree(std::vector<GameObject*>& dying) {
+  for (GameObject* g : dying)
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        Call(c, [](Component* x) { x->OnDisable(); }, "OnDisable");
+      }
+    }
+  for (GameObject* g : dying)
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->awakened_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        Call(c, [](Component* x) { x->OnDestroy(); }, "OnDestroy");
+      }
+    }
+  for (GameObject* g : dying) g->runner_.StopAll();
+  for (GameObject* g : dying) {
+    Transform* p = g->transform_.parent_;
+    if (p && !p->gameObject_->dying_) std::erase(p->children_, &g->transform_);
+    for (auto& c : g->components_) {
+      c->destroyed_ = true;
+      c->life_.reset();
+    }
+    g->life_.reset();  // Refs read null from here on
+  }
+  componentsDirty_ = true;
+}
+
+void Engine::FlushDestroys() {
+  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    if (!destroyQueue_.empty()) {
+      std::vector<GameObject*> queue;
+      queue.swap(destroyQueue_);
+      std::vector<GameObject*> dying;
+      for (GameObject* g : queue)
+        g->VisitHierarchy(true, [&](GameObject* x) {
+          if (!x->dying_) {
+            x->dying_ = x->destroying_ = true;
+            dying.push_back(x);
+          }
+          return true;
+        });
+      KillTree(dying);
+    }
+    if (!componentDestroyQueue_.empty()) {
+      std::vector<Component*> queue;
+      queue.swap(componentDestroyQueue_);
+      for (Component* c : queue) {
+        GameObject* g = c->gameObject_;
+        if (c->destroyed_ || g->dying_) continue;
+        if (c->enableCalled_) {
+          c->enableCalled_ = false;
+          Call(c, [](Component* x) { x->OnDisable(); }, "OnDisable");
+        }
+        if (c->awakened_) Call(c, [](Component* x) { x->OnDestroy(); }, "OnDestroy");
+        c->destroyed_ = true;
+        g->runner_.StopOwnedBy(c);
+        c->life_.reset();
+        auto it = std::find_if(g->components_.begin(), g->components_.end(), [&](auto& u) { return u.get() == c; });
+        if (it != g->components_.end()) {
+          componentGraveyard_.push_back(std::move(*it));
+          g->components_.erase(it);
+        }
+        componentsDirty_ = true;
+      }
+    }
+  }
+}
+
+void Engine::Collect() {
+  if (componentsDirty_) {
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    componentsDirty_ = false;
+  }
+  std::erase_if(runners_, [](RoutineRunner* r) {
+    r->Compact();
+    if (r->owner_->dying_ || r->tasks_.empty()) {
+      r->registered_ = false;
+      return true;
+    }
+    return false;
+  });
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  for (auto& g : objects_)
+    if (g->dying_) deadObjects.push_back(std::move(g));
+  if (!deadObjects.empty()) std::erase_if(objects_, [](const auto& g) { return !g; });
+  std::vector<std::unique_ptr<Component>> deadComponents;
+  deadComponents.swap(componentGraveyard_);
+  std::vector<std::unique_ptr<Scene>> deadScenes;
+  deadScenes.swap(sceneGraveyard_);
+  // Locals go out of scope here: destructors may call back into the engine safely.
+}
+
+void Engine::DestroyEverything() {
+  for (int round = 0; round < 16 && !objects_.empty(); ++round) {
+    for (auto& g : objects_)
+      if (!g->dying_ && !g->transform_.parent_) MarkDestroy(g.get());
+    FlushDestroys();
+    Collect();
+  }
+  objects_.clear();  // whatever callbacks kept creating
+  components_.clear();
+  pendingStart_.clear();
+  runners_.clear();
+}
+
+// ---------------------------------------------------------------- hooks
+
+int Engine::AddPreFrameHook(std::function<void()> hook) {
+  preHooks_.push_back({nextId_, std::move(hook)});
+  return nextId_++;
+}
+
+int Engine::AddPostFrameHook(std::function<void()> hook) {
+  postHooks_.push_back({nextId_, std::move(hook)});
+  return nextId_++;
+}
+
+void Engine::RemoveHook(int id) {
+  for (auto* list : {&preHooks_, &postHooks_})
+    for (auto& h : *list)
+      if (h.id == id) h.removed = true;
+  if (!inFrame_) PruneHooks();
+}
+
+void Engine::PruneHooks() {
+  std::erase_if(preHooks_, [](const Hook& h) { return h.removed; });
+  std::erase_if(postHooks_, [](const Hook& h) { return h.removed; });
+}
+
+void Engine::RunHooks(std::deque<Hook>& hooks) {
+  size_t n = hooks.size();  // hooks added now run from the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Hook& h = hooks[i];
+    if (h.removed || !h.fn) continue;
+    try {
+      h.fn();
+    } catch (...) {
+      ReportException(std::current_exception(), "frame hook");
+    }
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Step(double realDeltaSeconds) {
+  StepTicks(Time::Ticks(std::llround(std::max(0.0, realDeltaSeconds) * double(Time::kTicksPerSecond))));
+}
+
+void Engine::StepTicks(Time::Ticks realDelta) {
+  if (quitDone_) return;
+  if (inFrame_) {
+    ReportError("Engine::Step called from inside a frame");
+    return;
+  }
+  MainThread::BindCurrentThread();
+  inFrame_ = true;
+  Time::BeginFrame(realDelta);
+  RunHooks(preHooks_);
+  MainThread::Drain();
+  RunStarts();
+  RunFixed();
+  RunUpdate();
+  RunRoutines(int(RoutineRunner::Phase::Frame));
+  RunLate();
+  EndOfFrame();
+  inFrame_ = false;
+  PruneHooks();
+}
+
+void Engine::RunStarts() {
+  // By index: Start may enable more components, which then start in this pass too.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_ || !c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+    EnsureStarted(c);
+  }
+  pendingStart_.clear();
+}
+
+void Engine::RunFixed() {
+  while (Time::NextFixedStep()) {
+    Time::SetInFixedStep(true);
+    snapshot_.assign(components_.begin(), components_.end());
+    for (Component* c : snapshot_) {
+      if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+      if (EnsureStarted(c)) Call(c, [](Component* x) { x->FixedUpdate(); }, "FixedUpdate");
+    }
+    RunRoutines(int(RoutineRunner::Phase::Fixed));
+    Time::SetInFixedStep(false);
+  }
+}
+
+void Engine::RunUpdate() {
+  snapshot_.assign(components_.begin(), components_.end());
+  for (Component* c : snapshot_) {
+    if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+    if (EnsureStarted(c)) Call(c, [](Component* x) { x->Update(); }, "Update");
+  }
+}
+
+void Engine::RunRoutines(int phase) {
+  if (runners_.empty()) return;
+  runnerSnapshot_.assign(runners_.begin(), runners_.end());
+  for (RoutineRunner* r : runnerSnapshot_) {
+    if (r->owner_->destroying_ || r->tasks_.empty()) continue;
+    r->Tick(RoutineRunner::Phase(phase));
+  }
+}
+
+void Engine::RunLate() {
+  snapshot_.assign(components_.begin(), components_.end());
+  for (Component* c : snapshot_) {
+    if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+    if (EnsureStarted(c)) Call(c, [](Component* x) { x->LateUpdate(); }, "LateUpdate");
+  }
+}
+
+void Engine::EndOfFrame() {
+  if (!delayed_.empty()) {
+    Time::Ticks now = Time::timeTicks();
+    std::erase_if(delayed_, [&](const DelayedDestroy& d) {
+      if (d.life.expired()) return true;
+      if (now < d.due) return false;
+      MarkDestroy(d.obj);
+      return true;
+    });
+  }
+  for (int round = 0; round < 16; ++round) {
+    FlushDestroys();
+    if (sceneOps_.empty()) break;
+    ApplySceneOps();
+  }
+  if (quitRequested_ && !quitDone_) DoQuit();
+  RunHooks(postHooks_);
+  Collect();
+}
+
+// ---------------------------------------------------------------- app state
+
+void Engine::Pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  std::vector<Component*> all = components_;
+  for (Component* c : all)
+    if (c->awakened_ && !c->destroyed_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+      Call(c, [paused](Component* x) { x->OnApplicationPause(paused); }, "OnApplicationPause");
+}
+
+void Engine::Quit() {
+  if (quitDone_) return;
+  quitRequested_ = true;
+  if (!inFrame_) DoQuit();
+}
+
+void Engine::DoQuit() {
+  quitDone_ = true;
+  std::vector<Component*> all = components_;
+  for (Component* c : all)
+    if (c->awakened_ && !c->destroyed_) Call(c, [](Component* x) { x->OnApplicationQuit(); }, "OnApplicationQuit");
+  DestroyEverything();
+}
+
+void Engine::Reset() {
+  if (inFrame_) throw std::logic_error("Engine::Reset inside a frame");
+  DestroyEverything();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  delayed_.clear();
+  built_.clear();
+  buildDepth_ = 0;
+  buildScene_ = nullptr;
+  preHooks_.clear();
+  postHooks_.clear();
+  sceneOps_.clear();
+  sceneListeners_.clear();
+  builders_.clear();
+  scenes_.clear();
+  sceneGraveyard_.clear();
+  activeScene_ = nullptr;
+  persistentScene_ = nullptr;
+  paused_ = quitRequested_ = quitDone_ = false;
+  MainThread::Clear();
+  Time::ResetClock();
+}
+
+}  // namespace plat

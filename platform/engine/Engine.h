@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace plat {
+
+class Component;
+class GameObject;
+class RoutineRunner;
+class Scene;
+class Transform;
+
+// The frame loop. The window front end and the headless runner both call Step().
+// Order inside one Step:
+//   clock -> pre-frame hooks -> main-thread queue -> pending Start -> fixed steps
+//   (FixedUpdate, then WaitFixedUpdate routines; 0..n per frame) -> Update -> routines
+//   -> LateUpdate -> delayed/deferred destroys and scene loads -> post-frame hooks.
+// Objects and components added during a phase are not visited by that phase; their
+// Start runs before their first Update.
+class Engine {
+ public:
+  static Engine& Get();
+
+  void Step(double realDeltaSeconds);
+  void StepTicks(Time::Ticks realDelta);
+  bool inFrame() const { return inFrame_; }
+
+  int AddPreFrameHook(std::function<void()> hook);
+  int AddPostFrameHook(std::function<void()> hook);
+  void RemoveHook(int id);
+
+  void Pause(bool paused);  // OnApplicationPause(paused) on every awake component, once per change
+  bool paused() const { return paused_; }
+  // OnApplicationQuit on every component, then destroys every object; later Steps do
+  // nothing. Called inside a frame it takes effect at the end of that frame.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  // For tests: destroys every object (OnDisable/OnDestroy run), forgets scenes, builders,
+  // listeners, hooks, queued main-thread jobs and resets the clock. Not inside a frame.
+  void Reset();
+
+  // Errors escaping callbacks, routines and main-thread jobs end up here; the default
+  // handler writes to stderr. The app points it at its log.
+  using ErrorHandler = std::function<void(std::string_view message)>;
+  void SetErrorHandler(ErrorHandler h);
+  void ReportError(std::string_view message);
+  void ReportException(std::exception_ptr e, std::string_view where);
+
+  size_t objectCount() const { return objects_.size(); }
+  const std::vector<Component*>& components() const { return components_; }  // creation order
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class RoutineRunner;
+  friend class SceneManager;
+  friend class Scene;
+  friend void Destroy(GameObject*, float);
+  friend void Destroy(Component*);
+  friend void DontDestroyOnLoad(GameObject*);
+  friend GameObject* Instantiate(const std::function<GameObject*(Transform*)>&, Transform*);
+
+  Engine();
+  ~Engine();
+
+  struct Hook {
+    int id;
+    std::function<void()> fn;
+    bool removed = false;
+  };
+  void RunHooks(std::deque<Hook>& hooks);
+  void PruneHooks();
+  struct DelayedDestroy {
+    GameObject* obj;
+    std::weak_ptr<const bool> life;
+    Time::Ticks due;
+  };
+  struct SceneOp {
+    enum class Kind { Load, Unload } kind;
+    std::string name;
+    LoadSceneMode mode;
+    std::function<void()> done;
+  };
+  struct Listener {
+    int id;
+    SceneManager::LoadedListener loaded;
+    SceneManager::UnloadedListener unloaded;
+  };
+
+  // objects
+  GameObject* NewObject(std::string name, Scene* scene);
+  void RegisterComponent(Component* c);
+  void RegisterRunner(RoutineRunner* r);
+  void QueueStart(Component* c);
+  void RefreshActivation(GameObject* g);
+  void WakeObject(GameObject* g);  // Awake + OnEnable of its components where due
+  void WakeComponent(Component* c);
+  void SetComponentEnabled(Component* c, bool on);
+  bool EnsureStarted(Component* c);
+  Scene* CreationScene();
+  void BeginBuild();
+  void EndBuild();
+  void NoteBuilt(GameObject* g);
+  bool building() const { return buildDepth_ > 0; }
+  void RequestDestroy(GameObject* g, float delaySeconds);
+  void MakePersistent(GameObject* g);
+  void MarkDestroy(GameObject* g);
+  void MarkDestroy(Component* c);
+  void FlushDestroys();
+  void KillTree(std::vector<GameObject*>& dying);
+  void DestroyEverything();
+  void Collect();  // frees what the destroy pass left in the graveyard
+  void SetSceneRecursive(GameObject* g, Scene* s);
+  template <class F> void Call(Component* c, F&& f, const char* where);
+
+  // frame phases
+  void RunStarts();
+  void RunFixed();
+  void RunUpdate();
+  void RunRoutines(int phase);
+  void RunLate();
+  void EndOfFrame();
+  void DoQuit();
+
+  // scenes
+  Scene* NewScene(const std::string& name, bool persistent);
+  Scene* DefaultScene();
+  Scene* PersistentScene();
+  void ApplySceneOps();
+  void UnloadSceneNow(Scene* s);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> snapshot_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> startSnapshot_;
+  std::vector<RoutineRunner*> runners_;
+  std::vector<RoutineRunner*> runnerSnapshot_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<std::unique_ptr<GameObject>> objectGraveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<GameObject*> built_;
+  Scene* buildScene_ = nullptr;
+  int buildDepth_ = 0;
+  bool componentsDirty_ = false;
+
+  std::deque<Hook> preHooks_, postHooks_;  // deque: a hook may add hooks while running
+  int nextId_ = 1;
+  bool inFrame_ = false;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+  ErrorHandler errorHandler_;
+
+  std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order (persistent one included)
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+  int nextSceneHandle_ = 1;
+  std::vector<std::pair<std::string, SceneManager::Builder>> builders_;
+  std::vector<SceneOp> sceneOps_;
+  std::vector<Listener> sceneListeners_;
+};
+
+}  // namespace plat

@@ -1,0 +1,93 @@
+#include "platform/engine/MainThread.h"
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+namespace plat {
+namespace {
+
+struct Queue {
+  std::mutex mu;
+  std::vector<std::function<void()>> jobs;
+  std::vector<std::function<void()>> running;  // swapped with jobs: no allocation once warm
+  struct Timer {
+    Time::Ticks due;
+    std::function<void()> fn;
+  };
+  std::vector<Timer> timers;  // main thread only
+  std::vector<std::function<void()>> dueTimers;
+  std::thread::id main = std::this_thread::get_id();
+};
+
+Queue& Q() {
+  static Queue q;
+  return q;
+}
+
+void RunJob(std::function<void()>& job) {
+  try {
+    job();
+  } catch (...) {
+    Engine::Get().ReportException(std::current_exception(), "main-thread job");
+  }
+}
+
+}  // namespace
+
+void MainThread::Post(std::function<void()> job) {
+  if (!job) return;
+  Queue& q = Q();
+  std::lock_guard lock(q.mu);
+  q.jobs.push_back(std::move(job));
+}
+
+void MainThread::PostAfter(double realSeconds, std::function<void()> job) {
+  if (!job) return;
+  Q().timers.push_back({Time::realtimeTicks() + Time::SecondsToTicks(realSeconds), std::move(job)});
+}
+
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == Q().main; }
+
+size_t MainThread::pendingCount() {
+  Queue& q = Q();
+  std::lock_guard lock(q.mu);
+  return q.jobs.size() + q.timers.size();
+}
+
+void MainThread::BindCurrentThread() { Q().main = std::this_thread::get_id(); }
+
+void MainThread::Drain() {
+  Queue& q = Q();
+  // Timers first and collected before running, so a zero delay posted now waits a frame.
+  if (!q.timers.empty()) {
+    Time::Ticks now = Time::realtimeTicks();
+    for (auto& t : q.timers)
+      if (t.due <= now) q.dueTimers.push_back(std::move(t.fn));
+    std::erase_if(q.timers, [](const Queue::Timer& t) { return !t.fn; });
+    std::vector<std::function<void()>> due;
+    due.swap(q.dueTimers);
+    for (auto& job : due) RunJob(job);
+  }
+  {
+    std::lock_guard lock(q.mu);
+    q.running.swap(q.jobs);
+  }
+  for (auto& job : q.running) RunJob(job);
+  q.running.clear();
+}
+
+void MainThread::Clear() {
+  Queue& q = Q();
+  std::vector<std::function<void()>> drop;
+  {
+    std::lock_guard lock(q.mu);
+    drop.swap(q.jobs);
+  }
+  q.timers.clear();
+}
+
+}  // namespace plat
