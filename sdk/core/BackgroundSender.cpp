@@ -1,0 +1,157 @@
+#include "sdk/core/BackgroundSender.h"
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace orq {
+
+namespace {
+
+struct Transfer {
+  const std::atomic<bool>* stop;
+  std::string body;
+  size_t maxBytes;
+  bool tooLarge = false;
+};
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->body.size() + n > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stop->load() ? 1 : 0;
+}
+
+}  // namespace
+
+BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) {}
+
+BackgroundSender::~BackgroundSender() { Shutdown(); }
+
+std::future<void> BackgroundSender::Post(std::function<void()> job) {
+  std::packaged_task<void()> task(std::move(job));
+  auto future = task.get_future();
+  std::unique_lock lock(mutex_);
+  if (stopping_ || jobs_.size() >= MAX_PENDING_JOBS) {
+    lock.unlock();
+    std::packaged_task<void()> dropped([] {});
+    future = dropped.get_future();
+    dropped();
+    return future;
+  }
+  jobs_.push_back(std::move(task));
+  if (threads_.size() < threadCount_ && busy_.load() + jobs_.size() > threads_.size())
+    threads_.emplace_back([this] { WorkerLoop(); });
+  lock.unlock();
+  wake_.notify_one();
+  return future;
+}
+
+void BackgroundSender::WorkerLoop() {
+  while (true) {
+    std::packaged_task<void()> task;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      task = std::move(jobs_.front());
+      jobs_.pop_front();
+      ++busy_;
+    }
+    task();
+    --busy_;
+  }
+}
+
+void BackgroundSender::Shutdown() {
+  std::vector<std::thread> threads;
+  std::deque<std::packaged_task<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    threads.swap(threads_);
+    dropped.swap(jobs_);
+  }
+  wake_.notify_all();
+  for (auto& t : threads)
+    if (t.joinable()) t.join();
+  // Dropped jobs complete their futures without running.
+  dropped.clear();
+}
+
+size_t BackgroundSender::pendingCount() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
+void BackgroundSender::SetCaFile(std::string path) {
+  std::lock_guard lock(mutex_);
+  caFile_ = std::move(path);
+}
+
+plat::HttpResponse BackgroundSender::SendBlocking(const plat::HttpRequest& request) {
+  plat::HttpResponse response;
+  if (stopping_) {
+    response.error = "Request aborted";
+    return response;
+  }
+  std::string caFile;
+  {
+    std::lock_guard lock(mutex_);
+    caFile = caFile_;
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = "HTTP client unavailable";
+    return response;
+  }
+  Transfer transfer{&stopping_, {}, request.maxResponseBytes};
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (request.method == "POST" || !request.body.empty()) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  if (rc == CURLE_OK) {
+    response.status = status;
+    response.body = std::move(transfer.body);
+  } else if (transfer.tooLarge) {
+    response.error = "Response body larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+  } else if (stopping_) {
+    response.error = "Request aborted";
+  } else {
+    response.error = curl_easy_strerror(rc);
+  }
+  return response;
+}
+
+}  // namespace orq

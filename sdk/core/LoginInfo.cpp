@@ -1,0 +1,62 @@
+#include "sdk/core/LoginInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/system/DeviceInfo.h"
+#include "sdk/core/Platform.h"
+
+namespace orq {
+
+std::string Trim(std::string text) {
+  const char* ws = " \t\r\n\v\f";
+  auto b = text.find_first_not_of(ws);
+  if (b == std::string::npos) return "";
+  auto e = text.find_last_not_of(ws);
+  return text.substr(b, e - b + 1);
+}
+
+LoginInfo::LoginInfo(std::string appIdIn) {
+  appId = Trim(std::move(appIdIn));
+  deviceId = plat::DeviceInfo::DeviceUniqueIdentifier();
+  version = plat::DeviceInfo::AppVersion();
+  os = GetOS();
+  if (os != Platform::WEBGL) pkName = plat::DeviceInfo::PackageIdentifier();
+}
+
+LoginInfo::LoginInfo(std::string appIdIn, int32_t osIn) : LoginInfo(std::move(appIdIn)) {
+  os = osIn;
+  deviceId = plat::DeviceInfo::DeviceUniqueIdentifier();
+  version = plat::DeviceInfo::AppVersion();
+  if (os != Platform::WEBGL) pkName = plat::DeviceInfo::PackageIdentifier();
+}
+
+LoginInfo::LoginInfo(std::string appIdIn, std::string deviceIdIn, std::string versionIn, int32_t osIn,
+                     std::string pkNameIn)
+    : LoginInfo(std::move(appIdIn)) {
+  deviceId = std::move(deviceIdIn);
+  version = std::move(versionIn);
+  os = osIn;
+  pkName = std::move(pkNameIn);
+}
+
+int32_t LoginInfo::GetOS() {
+  std::string name = plat::DeviceInfo::PlatformName();
+  if (name == "iOS" || name == "IPhonePlayer") return Platform::IOS;
+  if (name == "WebGL" || name == "WebGLPlayer") return Platform::WEBGL;
+  return Platform::ANDROID;
+}
+
+bool LoginInfo::IsValid() const { return !appId.empty() && !deviceId.empty() && !version.empty(); }
+
+std::string LoginInfo::ToJson() const {
+  nlohmann::ordered_json j;
+  j["appId"] = appId;
+  j["deviceId"] = deviceId;
+  j["version"] = version;
+  j["os"] = os;
+  j["pkName"] = pkName;
+  j["sdkVersion"] = sdkVersion;
+  return j.dump();
+}
+
+}  // namespace orq
