@@ -1,16 +1,13 @@
 #include "game/play/EncounterOutcome.h"
 
 #include <cmath>
-#include <limits>
 
 namespace game {
 
-int EncounterOutcome::TruncateSaturated(float v) {
-  // 2^31 as a float; every float below it truncates into the int range.
+std::optional<int> EncounterOutcome::Truncate(float v) {
+  // 2^31 as a float; every finite float strictly inside (-2^31 - 1, 2^31) truncates into int.
   constexpr float kLimit = 2147483648.0f;
-  if (std::isnan(v)) return 0;
-  if (v >= kLimit) return std::numeric_limits<int>::max();
-  if (v <= -kLimit) return std::numeric_limits<int>::min();
+  if (!std::isfinite(v) || v >= kLimit || v < -kLimit) return std::nullopt;
   return static_cast<int>(v);
 }
 
@@ -18,14 +15,15 @@ EncounterOutcome EncounterOutcome::Calculate(int hero, float objectPoint, bool n
                                              bool isObjectMultiply) {
   const float h = static_cast<float>(hero);
   if (needToCompare) {
-    if (std::fabs(objectPoint) < h) return {true, TruncateSaturated(objectPoint + h)};
-    return {false, 0};
+    if (!(std::fabs(objectPoint) < h)) return {false, 0};
+    auto p = Truncate(objectPoint + h);
+    if (!p) return {false, 0};
+    return {true, *p};
   }
   float v = isObjectMultiply ? objectPoint * h : objectPoint + h;
-  if (std::isinf(v) || std::isnan(v)) return {false, 0};
-  int p = TruncateSaturated(v);
-  if (p <= 0) return {false, 0};
-  return {true, p};
+  auto p = Truncate(v);
+  if (!p || *p <= 0) return {false, 0};
+  return {true, *p};
 }
 
 }  // namespace game

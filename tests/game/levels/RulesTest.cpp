@@ -1,0 +1,104 @@
+// The pure rules of a level: encounter arithmetic, label texts, floor layout, framing.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "game/play/EncounterOutcome.h"
+#include "game/play/LevelLayout.h"
+#include "game/play/PointFormat.h"
+
+namespace game {
+namespace {
+
+struct OutcomeCase {
+  const char* what;
+  int hero;
+  float object;
+  bool compare, multiply;
+  bool wins;
+  int power;
+};
+
+TEST(EncounterOutcomeTest, Table) {
+  const OutcomeCase cases[] = {
+      {"equal enemy kills", 10, 10, true, false, false, 0},
+      {"weaker fraction truncates", 10, 9.5f, true, false, true, 19},
+      {"negative stronger magnitude kills", 10, -20, true, false, false, 0},
+      {"negative weaker lowers power", 10, -5, true, false, true, 5},
+      {"negative enemy may leave zero power alive", 10, -9.5f, true, false, true, 0},
+      {"food to zero kills", 7, -7, false, false, false, 0},
+      {"food to one lives", 7, -6, false, false, true, 1},
+      {"food adds", 5, 15, false, false, true, 20},
+      {"half multiplier truncates", 3, 0.5f, false, true, true, 1},
+      {"zero multiplier kills", 3, 0, false, true, false, 0},
+      {"multiplier doubles", 12, 2, false, true, true, 24},
+      {"trap below zero kills", 4, -9, false, false, false, 0},
+      {"infinite product kills", 2, std::numeric_limits<float>::infinity(), false, true, false, 0},
+      {"product beyond int kills instead of wrapping", 2000000000, 2, false, true, false, 0},
+      {"enemy sum beyond int kills", 2147483000, 1000, true, false, false, 0},
+      {"largest float below 2^31 still fits", 1, 2147483520.0f, false, false, true, 2147483520},
+  };
+  for (const auto& c : cases) {
+    auto r = EncounterOutcome::Calculate(c.hero, c.object, c.compare, c.multiply);
+    EXPECT_EQ(r.heroWins, c.wins) << c.what;
+    EXPECT_EQ(r.power, c.power) << c.what;
+  }
+}
+
+TEST(PointFormatTest, Labels) {
+  EXPECT_EQ(PointFormat::ObjectLabel(2, "m_0", true), "x2");
+  EXPECT_EQ(PointFormat::ObjectLabel(1.5f, "m_0", true), "x1.5");
+  EXPECT_EQ(PointFormat::ObjectLabel(15, "ob_0", false), "+15");
+  EXPECT_EQ(PointFormat::ObjectLabel(-7, "ob_0", false), "-7");
+  EXPECT_EQ(PointFormat::ObjectLabel(1234, "e_0", false), "1.234");
+  EXPECT_EQ(PointFormat::ObjectLabel(9.5f, "e_0", false), "10");
+  EXPECT_EQ(PointFormat::Grouped(12345), "12.345");
+  EXPECT_EQ(PointFormat::Grouped(-1234567), "-1.234.567");
+  EXPECT_EQ(PointFormat::Grouped(999), "999");
+  EXPECT_EQ(PointFormat::Grouped(0), "0");
+  EXPECT_EQ(PointFormat::Parse("12.345"), 12345);
+  EXPECT_EQ(PointFormat::Parse("-1.000"), -1000);
+  EXPECT_EQ(PointFormat::Parse("x2"), std::nullopt);
+  EXPECT_EQ(PointFormat::Parse(""), std::nullopt);
+}
+
+TEST(PointFormatTest, DigitCountByMagnitude) {
+  const std::pair<int, int> cases[] = {{0, 1},    {-9, 1},    {9, 1},      {10, 2},     {-99, 2},
+                                       {123, 3},  {9999, 4},  {10000, 5},  {99999, 5},  {100000, 6},
+                                       {std::numeric_limits<int>::min(), 6}};
+  for (auto [power, digits] : cases) EXPECT_EQ(PointFormat::DigitCount(power), digits) << power;
+}
+
+TEST(LevelLayoutTest, SlotsParentsAndLabelSizes) {
+  EXPECT_FALSE(LevelLayout::IndexInit(0));
+  EXPECT_FALSE(LevelLayout::IndexInit(5));
+  EXPECT_EQ((*LevelLayout::IndexInit(1))[0], 3);
+  auto three = *LevelLayout::IndexInit(3);
+  EXPECT_EQ(three[0], 0);
+  EXPECT_EQ(three[1], 4);
+  EXPECT_EQ(three[2], 3);
+  EXPECT_EQ(LevelLayout::ParentSlot(3, 0), 1);
+  EXPECT_EQ(LevelLayout::ParentSlot(3, 2), 3);
+  EXPECT_EQ(LevelLayout::ParentSlot(1, 0), 3);
+  EXPECT_FLOAT_EQ(LevelLayout::SizeTextInit(3), 1.06f);
+  EXPECT_FLOAT_EQ(LevelLayout::SizeTextInit(0), 1.0f);
+  EXPECT_FLOAT_EQ(LevelLayout::LabelShiftY(0), 20);
+  EXPECT_FLOAT_EQ(LevelLayout::LabelShiftY(1), -20);
+}
+
+TEST(LevelLayoutTest, FramingPoints) {
+  struct Case { int tower, floor; float x, y; bool move; };
+  const Case cases[] = {
+      {0, 3, -150, -200, false}, {1, 3, -600, -200, true}, {0, 6, -150, -1080, true}, {0, 5, -150, -786, true}};
+  for (const auto& c : cases) {
+    auto p = LevelLayout::StartFramingPoint(c.tower, c.floor);
+    EXPECT_FLOAT_EQ(p.x, c.x);
+    EXPECT_FLOAT_EQ(p.y, c.y);
+    EXPECT_EQ(LevelLayout::HasOpeningMove(p), c.move);
+  }
+  EXPECT_EQ(LevelLayout::ZoomGoal(2), plat::Vector2(-343, -330));
+  EXPECT_EQ(LevelLayout::ZoomFinal(2), plat::Vector2(-343, -90));
+}
+
+}  // namespace
+}  // namespace game
