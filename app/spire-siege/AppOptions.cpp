@@ -1,0 +1,139 @@
+#include "app/spire-siege/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+const AppOptions::Option* FindOption(const std::string& name) {
+  for (const auto& o : AppOptions::Table()) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+const std::vector<AppOptions::Option>& AppOptions::Table() {
+  static const std::vector<Option> table = {
+      {"help", Kind::Flag, "", "Show this help and exit."},
+      {"headless", Kind::Flag, "",
+       "Run without a window: fixed 1/60 s steps, as fast as the machine allows."},
+      {"frames", Kind::Int, "N", "Run N frames, then quit."},
+      {"seconds", Kind::Number, "S", "Run S seconds of game time, then quit (default 10 when neither this nor --frames is given)."},
+      {"data-dir", Kind::Text, "DIR",
+       "Data folder for data.dat and prefs.json (else $SPIRE_SIEGE_DATA_DIR, else $XDG_DATA_HOME/spire-siege or ~/.local/share/spire-siege)."},
+      {"resources", Kind::Text, "DIR", "Shipped resources folder (else $SPIRE_RESOURCES_DIR, else the build's resources)."},
+      {"trace", Kind::Flag, "",
+       "Print one JSON line per bus message and per log line on stdout, each with its game time."},
+      {"orq-backend", Kind::Text, "URL", "Base address of the ORQ backend."},
+      {"orq-ca", Kind::Text, "FILE", "Extra CA certificate that the ORQ backend's certificate may chain to."},
+  };
+  return table;
+}
+
+bool AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
+  values_.clear();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+      error = "unexpected argument \"" + arg + "\"";
+      return false;
+    }
+    std::string name = arg.substr(2);
+    std::optional<std::string> value;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const Option* option = FindOption(name);
+    if (option == nullptr) {
+      error = "unknown option --" + name;
+      return false;
+    }
+    if (option->kind == Kind::Flag) {
+      if (value) {
+        error = "option --" + name + " takes no value";
+        return false;
+      }
+      values_[name] = "true";
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= argc) {
+        error = "option --" + name + " needs a value (" + option->valueName + ")";
+        return false;
+      }
+      value = argv[++i];
+    }
+    long long n = 0;
+    double d = 0;
+    if (option->kind == Kind::Int && (!ParseInt(*value, n) || n < 0)) {
+      error = "option --" + name + " needs a whole number >= 0, got \"" + *value + "\"";
+      return false;
+    }
+    if (option->kind == Kind::Number && (!ParseNumber(*value, d) || d < 0)) {
+      error = "option --" + name + " needs a number >= 0, got \"" + *value + "\"";
+      return false;
+    }
+    values_[name] = *value;
+  }
+  if (Has("frames") && Has("seconds")) {
+    error = "use either --frames or --seconds, not both";
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> AppOptions::Text(const std::string& name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<long long> AppOptions::Int(const std::string& name) const {
+  long long n = 0;
+  auto t = Text(name);
+  if (!t || !ParseInt(*t, n)) return std::nullopt;
+  return n;
+}
+
+std::optional<double> AppOptions::Number(const std::string& name) const {
+  double d = 0;
+  auto t = Text(name);
+  if (!t || !ParseNumber(*t, d)) return std::nullopt;
+  return d;
+}
+
+std::string AppOptions::HelpText(const std::string& program) {
+  std::ostringstream out;
+  out << "Usage: " << program << " [options]\n\nOptions:\n";
+  for (const auto& o : Table()) {
+    std::string left = "  --" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+    out << left;
+    if (left.size() < 24) {
+      out << std::string(24 - left.size(), ' ');
+    } else {
+      out << "\n" << std::string(24, ' ');
+    }
+    out << o.help << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace app

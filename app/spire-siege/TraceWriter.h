@@ -1,0 +1,34 @@
+#pragma once
+// The --trace output: one JSON line per log line and per bus message, with its game time.
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/system/Log.h"
+
+namespace game {
+class Message;
+class MessageManager;
+}  // namespace game
+
+namespace app {
+
+class TraceWriter {
+ public:
+  explicit TraceWriter(std::ostream& out);
+  ~TraceWriter();
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  void Watch(game::MessageManager& bus);
+
+  static std::string LogLine(double t, plat::LogLevel level, std::string_view text);
+  static std::string MessageLine(double t, const game::Message& message);
+
+ private:
+  void Write(const std::string& line);
+  std::ostream& out_;
+  int listener_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class SpireSiegeApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("spire-app-test-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult Run(const std::string& args) {
+    const fs::path errFile = dir_ / "stderr.txt";
+    const std::string cmd = Quote(SPIRE_SIEGE_BIN) + " " + args + " 2>" + Quote(errFile.string());
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFile(errFile);
+    return r;
+  }
+  std::string GameArgs(const std::string& extra) const {
+    return "--headless --data-dir " + Quote((dir_ / "data").string()) + " --resources " + Quote(SPIRE_TEST_RESOURCES) + " " + extra;
+  }
+  static std::vector<nlohmann::json> Lines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  static const nlohmann::json* FindLog(const std::vector<nlohmann::json>& lines, const std::string& text) {
+    for (const auto& l : lines) {
+      if (l.value("kind", "") == "log" && l.value("text", "") == text) return &l;
+    }
+    return nullptr;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SpireSiegeApp, FirstRunWritesTheNewRecordAndTracesIt) {
+  const RunResult r = Run(GameArgs("--seconds 2 --trace"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "data" / "data.dat"),
+            R"({"SaveTime":0.0,"maxLevelUnlock":1,"currentSkin":0,"coin":0,"isSound":true,"isMusic":true,"currentLanguage":"","skinList":[0,0]})");
+  const auto prefs = nlohmann::json::parse(ReadFile(dir_ / "data" / "prefs.json"));
+  EXPECT_EQ(prefs.value("first_open_game", 0), 1);
+
+  const auto lines = Lines(r.out);  // every line is JSON
+  for (const auto& l : lines) {
+    EXPECT_TRUE(l.contains("t") && l["t"].is_number()) << l.dump();
+    EXPECT_TRUE(l.value("kind", "") == "log" || l.value("kind", "") == "message") << l.dump();
+  }
+  const auto* created = FindLog(lines, "Chưa có data , tạo data mới");
+  ASSERT_NE(created, nullptr) << r.out;
+  EXPECT_GE((*created)["t"].get<double>(), 1.0);
+  EXPECT_LT((*created)["t"].get<double>(), 1.1) << "the record is read one second after start";
+  EXPECT_NE(FindLog(lines, "Save Data Complete"), nullptr);
+}
+
+TEST_F(SpireSiegeApp, SecondRunLoadsTheRecord) {
+  ASSERT_EQ(Run(GameArgs("--seconds 1.5")).exitCode, 0);
+  const std::string before = ReadFile(dir_ / "data" / "data.dat");
+  const RunResult r = Run(GameArgs("--frames 90 --trace"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = Lines(r.out);
+  EXPECT_NE(FindLog(lines, "Load Data đã có"), nullptr) << r.out;
+  EXPECT_EQ(FindLog(lines, "Chưa có data , tạo data mới"), nullptr);
+  EXPECT_EQ(ReadFile(dir_ / "data" / "data.dat"), before);
+}
+
+TEST_F(SpireSiegeApp, CorruptRecordIsKeptAside) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "prefs.json") << R"({"first_open_game":1})";
+  std::ofstream(dir_ / "data" / "data.dat") << "{broken";
+  const RunResult r = Run(GameArgs("--seconds 1.5 --trace"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "data" / "data.dat.bad"), "{broken");
+  EXPECT_NE(ReadFile(dir_ / "data" / "data.dat").find("\"skinList\":[0,0]"), std::string::npos);
+  bool exceptionLogged = false;
+  for (const auto& l : Lines(r.out)) {
+    if (l.value("text", "").rfind("System.Exception :", 0) == 0) exceptionLogged = true;
+  }
+  EXPECT_TRUE(exceptionLogged) << r.out;
+}
+
+TEST_F(SpireSiegeApp, ShortRunQuitsBeforeTheStartUp) {
+  const RunResult r = Run(GameArgs("--frames 30"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "data.dat"));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir_ / "data" / "prefs.json")).value("first_open_game", 0), 1)
+      << "preferences are flushed";
+}
+
+TEST_F(SpireSiegeApp, HelpListsEveryOption) {
+  const RunResult r = Run("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--help", "--headless", "--frames", "--seconds", "--data-dir", "--resources", "--trace"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(SpireSiegeApp, BadCommandLinesFail) {
+  for (const char* args : {"--no-such-option", "--frames", "--frames abc", "--seconds -1", "--frames 5 --seconds 1", "stray"}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.err.find("spire-siege:"), std::string::npos) << args;
+  }
+}
+
+}  // namespace
