@@ -13,6 +13,7 @@
 #include "server/AdminRoutes.h"
 #include "server/AuthRoutes.h"
 #include "server/ConfigRoutes.h"
+#include "server/ConnectionDropper.h"
 #include "server/Db.h"
 #include "server/EventRoutes.h"
 #include "server/EventStore.h"
@@ -101,10 +102,15 @@ void OrqServer::Impl::Configure() {
   http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     Reply::Error(res, 500, "Internal server error");
   });
-  http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    if (req.path.rfind(kAdminPrefix, 0) == 0) return;
-    // A dropped connection got no reply at all; 0 says so, as clients report it.
-    requestLog.Append(req, res.has_header("X-Orq-Fault") ? 0 : res.status);
+  // Logged before the reply goes out, so a client that got its answer finds its line.
+  http->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const bool dropped = res.has_header(Router::kDropMarker);
+    res.headers.erase(Router::kDropMarker);
+    if (req.path.rfind(kAdminPrefix, 0) != 0) {
+      // A dropped connection gets no reply at all; 0 says so, as clients report it.
+      requestLog.Append(req, dropped ? 0 : res.status);
+    }
+    if (dropped) ConnectionDropper::Drop(req);
   });
 
   router = std::make_unique<Router>(*http, tokens, faults);

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "server/ConnectionDropper.h"
 #include "server/FaultInjector.h"
 #include "server/Reply.h"
 #include "server/TokenStore.h"
@@ -115,15 +114,14 @@ bool Router::ApplyFaults(const httplib::Request& req, httplib::Response& res, co
       res.set_content(rule.body ? *rule.body : std::string(kGarbage),
                       rule.contentType.empty() ? "application/json" : rule.contentType.c_str());
       return true;
-    case FaultRule::Action::Drop: {
-      ConnectionDropper::Drop(req);
-      // Marks the request for the log; should the socket not have been found,
-      // the failing provider still aborts the reply after the headers.
-      res.set_header("X-Orq-Fault", "drop");
+    case FaultRule::Action::Drop:
+      // The server cuts the connection once the request is logged (see kDropMarker).
+      // Should the socket not be found, the failing provider still aborts the
+      // reply after its headers.
+      res.set_header(kDropMarker, "drop");
       res.set_content_provider(
           1, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
       return true;
-    }
     case FaultRule::Action::None:
       break;
   }

@@ -36,6 +36,10 @@ class Router {
     Access access;
   };
 
+  // Set on the response of a request whose connection must be dropped; the
+  // server logs the request, removes the marker and cuts the connection.
+  static constexpr const char* kDropMarker = "X-Orq-Fault";
+
   Router(httplib::Server& server, TokenStore& tokens, FaultInjector& faults);
 
   void Get(const std::string& pattern, Access access, RouteHandler handler);
