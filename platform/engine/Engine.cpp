@@ -429,8 +429,9 @@ void Engine::RunRoutines(int phase) {
 void Engine::RunLate() {
   snapshot_.assign(components_.begin(), components_.end());
   for (Component* c : snapshot_) {
-    if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
-    if (EnsureStarted(c)) Call(c, [](Component* x) { x->LateUpdate(); }, "LateUpdate");
+    // Not started yet means it came after Update: it starts next frame, before its first Update.
+    if (!c->started_ || !c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+    Call(c, [](Component* x) { x->LateUpdate(); }, "LateUpdate");
   }
 }
 

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThread.h"
 
 namespace plat {
 
 HeadlessRunner::HeadlessRunner(double step) : step_(step > 0 ? step : 1.0 / 60.0) {}
 
 void HeadlessRunner::StepOnce() {
+  if (backgroundWait_ > 0 && MainThread::workInFlight() > 0) MainThread::WaitForPost(backgroundWait_);
   // Frame boundaries from the frame index, not an accumulated sum: no drift.
   auto at = [this](int64_t k) { return Time::Ticks(std::llround(double(k) * step_ * double(Time::kTicksPerSecond))); };
   Engine::Get().StepTicks(at(frames_ + 1) - at(frames_));

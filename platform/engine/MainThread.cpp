@@ -1,5 +1,7 @@
 #include "platform/engine/MainThread.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +14,8 @@ namespace {
 
 struct Queue {
   std::mutex mu;
+  std::condition_variable cv;
+  int work = 0;  // guarded by mu
   std::vector<std::function<void()>> jobs;
   std::vector<std::function<void()>> running;  // swapped with jobs: no allocation once warm
   struct Timer {
@@ -41,8 +45,39 @@ void RunJob(std::function<void()>& job) {
 void MainThread::Post(std::function<void()> job) {
   if (!job) return;
   Queue& q = Q();
+  {
+    std::lock_guard lock(q.mu);
+    q.jobs.push_back(std::move(job));
+  }
+  q.cv.notify_all();
+}
+
+void MainThread::BeginWork() {
+  Queue& q = Q();
   std::lock_guard lock(q.mu);
-  q.jobs.push_back(std::move(job));
+  ++q.work;
+}
+
+void MainThread::EndWork() {
+  Queue& q = Q();
+  {
+    std::lock_guard lock(q.mu);
+    --q.work;
+  }
+  q.cv.notify_all();
+}
+
+int MainThread::workInFlight() {
+  Queue& q = Q();
+  std::lock_guard lock(q.mu);
+  return q.work;
+}
+
+bool MainThread::WaitForPost(double maxRealSeconds) {
+  Queue& q = Q();
+  std::unique_lock lock(q.mu);
+  q.cv.wait_for(lock, std::chrono::duration<double>(maxRealSeconds), [&] { return !q.jobs.empty() || q.work <= 0; });
+  return !q.jobs.empty();
 }
 
 void MainThread::PostAfter(double realSeconds, std::function<void()> job) {

@@ -18,6 +18,16 @@ class MainThread {
   static bool IsMainThread();  // the thread that created the engine / last called Step
   static size_t pendingCount();  // thread-safe
 
+  // Background work that will Post its result (plat::Async does this itself; the HTTP
+  // client should too). The headless runner waits for such work instead of racing ahead
+  // of it, so a result arrives the frame after it is ready, however fast frames run.
+  static void BeginWork();  // thread-safe
+  static void EndWork();    // thread-safe; call after the Post of the result
+  static int workInFlight();
+  // Blocks until a job is queued, no work is in flight, or maxRealSeconds pass.
+  // Returns true when a job is queued.
+  static bool WaitForPost(double maxRealSeconds);
+
  private:
   friend class Engine;
   static void BindCurrentThread();

@@ -113,6 +113,7 @@ auto Async(F fn) {
     std::shared_ptr<Shared> s = std::make_shared<Shared>();
     bool await_ready() const noexcept { return false; }
     void Launch(std::coroutine_handle<> resumeOnMain) {
+      MainThread::BeginWork();
       AsyncWorker::Get().Run([s = s, f = std::move(fn), resumeOnMain]() mutable {
         try {
           if constexpr (std::is_void_v<R>) {
@@ -126,6 +127,7 @@ auto Async(F fn) {
         }
         s->done.store(true, std::memory_order_release);
         if (resumeOnMain) MainThread::Post([resumeOnMain] { resumeOnMain.resume(); });
+        MainThread::EndWork();
       });
     }
     void await_suspend(Routine::Handle h) {

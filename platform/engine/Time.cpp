@@ -20,6 +20,7 @@ struct Clock {
   int frameCount = 0;
   int targetFrameRate = -1;
   bool inFixed = false;
+  double scaleCarry = 0;  // sub-tick remainder of scaled time, so scaled sums do not drift
 };
 
 Clock& C() {
@@ -69,7 +70,13 @@ void Time::BeginFrame(Ticks realDelta) {
   Ticks clamped = std::min(realDelta, c.maxDelta);
   c.unscaledTicks += clamped;
   // Exact at scale 1 so that integer-tick waits stay frame-exact.
-  c.gameDelta = c.timeScale == 1.0f ? clamped : Ticks(std::llround(double(clamped) * double(c.timeScale)));
+  if (c.timeScale == 1.0f) {
+    c.gameDelta = clamped;
+  } else {
+    double scaled = double(clamped) * double(c.timeScale) + c.scaleCarry;
+    c.gameDelta = Ticks(std::llround(scaled));
+    c.scaleCarry = scaled - double(c.gameDelta);
+  }
   c.gameTicks += c.gameDelta;
   ++c.frameCount;
 }
