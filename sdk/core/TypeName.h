@@ -1,18 +1,20 @@
 #pragma once
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <typeinfo>
 
 namespace orq {
 
-// Full name of a type for log lines, taken from the compiler's signature text.
+// Full (namespace-qualified) name of a type for log lines.
 template <class T>
 std::string TypeName() {
-  std::string_view sig = __PRETTY_FUNCTION__;
-  auto start = sig.find("T = ");
-  if (start == std::string_view::npos) return std::string(sig);
-  start += 4;
-  auto end = sig.find_first_of(";]", start);
-  return std::string(sig.substr(start, end - start));
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
 }
 
 template <>

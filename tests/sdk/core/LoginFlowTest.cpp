@@ -31,14 +31,13 @@ TEST_F(LoginFlowTest, ConfigThenLoginThenBatchReachesServer) {
   EXPECT_FALSE(core->UserId.empty());
 
   for (int i = 0; i < 10; ++i) ORQAnalytics::LevelLog(i + 1, LevelTrackingStatus::start, "", "0", "");
-  ASSERT_TRUE(PumpUntil([&] { return server->StoredEvents().size() == 10; }));
+  ASSERT_TRUE(PumpUntil([&] { return server->StoredEvents().size() == 10 && BatchBodies().size() == 1; }));
   auto events = server->StoredEvents();
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(events[i].event.eventName, "level_log");
     ASSERT_GE(events[i].event.parameters.size(), 3u);
     EXPECT_EQ(events[i].event.parameters[2].second, std::to_string(i + 1));
   }
-  EXPECT_EQ(BatchBodies().size(), 1u);
 }
 
 }  // namespace orq::test

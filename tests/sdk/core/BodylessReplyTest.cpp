@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "RawReplyServer.h"
+#include "SdkTestEnvironment.h"
+
+namespace orq::test {
+
+class BodylessReplyTest : public SdkTestEnvironment {
+ protected:
+  ORQCore* core = nullptr;
+  void SetUp() override {
+    SdkTestEnvironment::SetUp();
+    core = CreateCore();
+    runner.RunFrames(1);
+  }
+  template <class T>
+  std::pair<std::optional<std::optional<T>>, std::optional<std::pair<int64_t, std::string>>> Send(
+      const RawReplyServer& raw) {
+    std::optional<std::optional<T>> success;
+    std::optional<std::pair<int64_t, std::string>> error;
+    core->StartRequest<T>(
+        RequestInfo(raw.BaseUrl() + "/x", "GET"), [&](std::optional<T> v) { success = std::move(v); },
+        [&](int64_t s, const std::string& m) { error.emplace(s, m); }, false);
+    PumpUntil([&] { return success || error; });
+    PumpFor(0.05);
+    return {success, error};
+  }
+};
+
+TEST_F(BodylessReplyTest, MaintenanceWithoutBodyRaisesEmptyMessage) {
+  RawReplyServer raw(600, "");
+  std::vector<std::string> raised;
+  core->OnMaintain.Add([&](const std::string& m) { raised.push_back(m); });
+  auto [success, error] = Send<std::string>(raw);
+  PumpUntil([&] { return !raised.empty(); });
+  EXPECT_EQ(raised, std::vector<std::string>{""});
+  EXPECT_FALSE(success);
+  EXPECT_FALSE(error);
+}
+
+TEST_F(BodylessReplyTest, ErrorWithoutBodyGetsTransportText) {
+  RawReplyServer raw(503, "");
+  auto [success, error] = Send<std::string>(raw);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->first, 503);
+  EXPECT_EQ(error->second, "HTTP/1.1 503 Service Unavailable");
+}
+
+TEST_F(BodylessReplyTest, EmptySuccessBodyGivesWhatEachFormatterGivesForNoBytes) {
+  RawReplyServer raw(200, "");
+  auto text = Send<std::string>(raw).first;
+  ASSERT_TRUE(text);
+  EXPECT_EQ(**text, "");
+  auto record = Send<ConfigResponse>(raw).first;
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(record->has_value());
+  auto mails = Send<std::vector<MailBoxItem>>(raw).first;
+  ASSERT_TRUE(mails && mails->has_value());
+  EXPECT_TRUE((*mails)->empty());
+}
+
+TEST_F(BodylessReplyTest, UnreadableSuccessBodyLogsAndPassesNone) {
+  RawReplyServer raw(200, "{not json", "application/json");
+  auto record = Send<ConfigResponse>(raw).first;
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(record->has_value());
+  EXPECT_TRUE(LogContains("Failed to ORQSerializer Deserialize orq::ConfigResponse error: $"));
+}
+
+TEST_F(BodylessReplyTest, NoReplyReportsStatusZero) {
+  std::string closed;
+  {
+    RawReplyServer raw(200, "");
+    closed = raw.BaseUrl();
+  }
+  std::optional<std::pair<int64_t, std::string>> error;
+  core->StartRequest<std::string>(
+      RequestInfo(closed + "/x", "GET"), nullptr, [&](int64_t s, const std::string& m) { error.emplace(s, m); },
+      false);
+  ASSERT_TRUE(PumpUntil([&] { return error.has_value(); }));
+  EXPECT_EQ(error->first, 0);
+  EXPECT_FALSE(error->second.empty());
+}
+
+}  // namespace orq::test
