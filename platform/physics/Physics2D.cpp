@@ -19,6 +19,7 @@ struct Contact {
   Collider2D* b;
   bool trigger;
   Vector2 point;
+  bool announced = false;  // its enter went out; only then does it get an exit
 };
 
 bool KeyLess(const Contact& x, const Contact& y) {
@@ -147,7 +148,8 @@ void Physics2D::Unregister(Collider2D* c) {
                                     [c](const Contact& k) { return k.a != c && k.b != c; });
   ended.assign(keep, w.contacts.end());
   w.contacts.erase(keep, w.contacts.end());
-  for (const Contact& k : ended) DeliverPair(k, false);
+  for (const Contact& k : ended)
+    if (k.announced) DeliverPair(k, false);
 }
 
 void Physics2D::RegisterBody(Rigidbody2D* b) {
@@ -192,7 +194,7 @@ void Physics2D::Simulate() {
       Collider2D* b = lowFirst ? f.collider : e.collider;
       Bounds2D overlap{{std::max(e.box.min.x, f.box.min.x), std::max(e.box.min.y, f.box.min.y)},
                        {std::min(e.box.max.x, f.box.max.x), std::min(e.box.max.y, f.box.max.y)}};
-      w.next.push_back({a, b, a->isTrigger || b->isTrigger, overlap.center()});
+      w.next.push_back({a, b, a->isTrigger || b->isTrigger, overlap.center(), false});
     }
   }
   std::sort(w.next.begin(), w.next.end(), KeyLess);
@@ -207,6 +209,7 @@ void Physics2D::Simulate() {
         enters.push_back(w.next[j++]);
       } else {
         w.next[j].point = w.contacts[i].point;  // an ongoing contact keeps its first point
+        w.next[j].announced = w.contacts[i].announced;
         ++i;
         ++j;
       }
@@ -214,12 +217,14 @@ void Physics2D::Simulate() {
   }
   w.contacts.swap(w.next);
 
-  for (const Contact& k : exits) DeliverPair(k, false);
+  for (const Contact& k : exits)
+    if (k.announced) DeliverPair(k, false);
   for (const Contact& k : enters) {
     // A callback may have switched one side off meanwhile; its exits have gone out already.
     if (!k.a->registered() || !k.b->registered()) continue;
     auto it = std::lower_bound(w.contacts.begin(), w.contacts.end(), k, KeyLess);
     if (it == w.contacts.end() || !SameKey(*it, k)) continue;
+    it->announced = true;
     DeliverPair(k, true);
   }
   w.simulating = false;
