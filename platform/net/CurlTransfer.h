@@ -1,0 +1,60 @@
+#pragma once
+// One transfer: a curl easy handle set up from an HttpRequest with the options every request
+// gets (time-outs, TLS verification, protocol limits, size cap), plus the response being built.
+// Internal to plat_net: used by HttpClient's worker (multi) and by SendBlocking (easy).
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+namespace plat {
+
+class CurlTransfer {
+ public:
+  explicit CurlTransfer(HttpRequest req);
+  ~CurlTransfer();
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  CURL* easy() const { return easy_; }
+  const HttpRequest& request() const { return req_; }
+  // Builds the response from curl's result; finishes (or discards) the download file.
+  HttpResponse Finish(CURLcode code);
+
+  // Blocking transfers started before the last AbortBlocking() stop at their next progress tick.
+  static void AbortBlocking();
+  static void GlobalInit();
+  // Extra CA certificates (PEM) trusted on top of the system ones; "" to clear.
+  static void SetCaFile(const std::string& path);
+
+ private:
+  static size_t OnBody(char* data, size_t size, size_t n, void* self);
+  static size_t OnHeader(char* data, size_t size, size_t n, void* self);
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+  void Setup();
+  bool Accept(size_t bytes);
+  void CloseDownload(bool keep);
+
+  HttpRequest req_;
+  CURL* easy_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  curl_mime* mime_ = nullptr;
+  std::shared_ptr<const std::string> caBundle_;
+  HttpResponse resp_;
+  std::string statusLine_;
+  size_t received_ = 0;
+  bool tooLarge_ = false;
+  bool writeFailed_ = false;
+  std::FILE* file_ = nullptr;
+  std::string tmpPath_;
+  unsigned abortEpoch_ = 0;
+  char errbuf_[CURL_ERROR_SIZE] = {};
+  std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace plat
