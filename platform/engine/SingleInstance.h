@@ -19,7 +19,8 @@ template <class T>
 class SingleInstance : public Component {
  public:
   ~SingleInstance() override {
-    if (T::Instance == static_cast<T*>(this)) T::Instance = nullptr;
+    // Compared as addresses: the T part is already gone here.
+    if (claimedAs_ && static_cast<void*>(T::Instance) == claimedAs_) T::Instance = nullptr;
   }
 
  protected:
@@ -30,9 +31,13 @@ class SingleInstance : public Component {
       return false;
     }
     T::Instance = self;
+    claimedAs_ = static_cast<void*>(self);
     if (persistent) DontDestroyOnLoad(gameObject());
     return true;
   }
+
+ private:
+  void* claimedAs_ = nullptr;
 };
 
 }  // namespace plat
