@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/play/MessageManager.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Time.h"
 #include "platform/system/Json.h"
 
@@ -15,7 +16,7 @@ double Rounded(double t) { return std::round(t * 1e6) / 1e6; }
 
 TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
   listener_ = plat::Log::AddListener([this](plat::LogLevel level, std::string_view text) {
-    Write(LogLine(plat::Time::time(), level, text));
+    Write(LogLine(Now(), level, text));
   });
 }
 
@@ -25,7 +26,7 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::Watch(game::MessageManager& bus) {
-  bus.SetTraceObserver([this](const game::Message& m) { Write(MessageLine(plat::Time::time(), m)); });
+  bus.SetTraceObserver([this](const game::Message& m) { Write(MessageLine(Now(), m)); });
 }
 
 std::string TraceWriter::LogLine(double t, plat::LogLevel level, std::string_view text) {
@@ -46,6 +47,16 @@ std::string TraceWriter::MessageLine(double t, const game::Message& message) {
   return plat::json::Dump(j);
 }
 
-void TraceWriter::Write(const std::string& line) { out_ << line << '\n'; }
+double TraceWriter::Now() {
+  if (!plat::MainThread::IsMainThread()) return lastTime_.load();
+  const double t = plat::Time::time();
+  lastTime_.store(t);
+  return t;
+}
+
+void TraceWriter::Write(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  out_ << line << '\n';
+}
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 // The --trace output: one JSON line per log line and per bus message, with its game time.
+#include <atomic>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,7 +29,11 @@ class TraceWriter {
 
  private:
   void Write(const std::string& line);
+  double Now();  // game time; a log line from another thread gets the main thread's last one
+
   std::ostream& out_;
+  std::mutex mutex_;
+  std::atomic<double> lastTime_{0};
   int listener_ = 0;
 };
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <thread>
+
+#include <httplib.h>
 
 #include "game/data/LevelData.h"
 #include "game/data/StringEnum.h"
@@ -230,6 +233,36 @@ TEST(ToolHelperClone, DeepCopies) {
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "The type must be serializable. (Parameter 'source')");
   }
+}
+
+TEST(ToolHelperWeb, FirstEightyCharactersOfASuccessfulReply) {
+  httplib::Server server;
+  const std::string body = std::string(78, 'a') + "éèxyz";  // the 79th and 80th characters take two bytes each
+  server.Get("/ok", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/html"); });
+  server.Get("/short", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+  server.Get("/298", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 298;
+    res.set_content("edge", "text/plain");
+  });
+  server.Get("/299", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 299;
+    res.set_content("past", "text/plain");
+  });
+  server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("not found", "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+  EXPECT_EQ(ToolHelper::GetHtmlFromUri(base + "/ok"), std::string(78, 'a') + "éè");
+  EXPECT_EQ(ToolHelper::GetHtmlFromUri(base + "/short"), "hi");
+  EXPECT_EQ(ToolHelper::GetHtmlFromUri(base + "/298"), "edge");
+  EXPECT_EQ(ToolHelper::GetHtmlFromUri(base + "/299"), "");
+  EXPECT_EQ(ToolHelper::GetHtmlFromUri(base + "/missing"), "");
+  server.stop();
+  thread.join();
 }
 
 TEST(ToolHelperWeb, UnreachableAddressGivesEmptyText) {
