@@ -1,5 +1,6 @@
 #include "platform/engine/MainThread.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,7 +25,7 @@ struct Queue {
   };
   std::vector<Timer> timers;  // main thread only
   std::vector<std::function<void()>> dueTimers;
-  std::thread::id main = std::this_thread::get_id();
+  std::atomic<std::thread::id> main{std::this_thread::get_id()};  // read from any thread
 };
 
 Queue& Q() {
@@ -85,7 +86,7 @@ void MainThread::PostAfter(double realSeconds, std::function<void()> job) {
   Q().timers.push_back({Time::realtimeTicks() + Time::SecondsToTicks(realSeconds), std::move(job)});
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == Q().main; }
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == Q().main.load(std::memory_order_relaxed); }
 
 size_t MainThread::pendingCount() {
   Queue& q = Q();
@@ -93,7 +94,10 @@ size_t MainThread::pendingCount() {
   return q.jobs.size() + q.timers.size();
 }
 
-void MainThread::BindCurrentThread() { Q().main = std::this_thread::get_id(); }
+void MainThread::BindCurrentThread() {
+  auto& main = Q().main;
+  if (main.load(std::memory_order_relaxed) != std::this_thread::get_id()) main.store(std::this_thread::get_id());
+}
 
 void MainThread::Drain() {
   Queue& q = Q();
