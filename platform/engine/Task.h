@@ -152,6 +152,9 @@ struct DelayAwaiter {
   void await_suspend(std::coroutine_handle<> h) const {
     MainThread::PostAfter(seconds, [h] { h.resume(); });
   }
+  void await_suspend(Routine::Handle h) const {  // in a routine: the runner must resume it
+    WaitAwaiter{WaitAwaiter::Kind::RealTime, seconds, {}}.await_suspend(h);
+  }
   void await_resume() const noexcept {}
 };
 inline DelayAwaiter Delay(double seconds) { return DelayAwaiter{seconds}; }
