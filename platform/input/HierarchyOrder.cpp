@@ -8,9 +8,17 @@
 
 namespace plat {
 namespace {
+int RootIndex(const GameObject* root) {
+  if (!root->scene()) return 0;
+  auto roots = root->scene()->GetRootGameObjects();
+  return int(std::find(roots.begin(), roots.end(), root) - roots.begin());
+}
+
 std::vector<int> PathOf(const GameObject* g) {
   std::vector<int> path;
-  for (const Transform* t = g->transform(); t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+  const Transform* t = g->transform();
+  for (; t->parent(); t = t->parent()) path.push_back(t->GetSiblingIndex());
+  path.push_back(RootIndex(t->gameObject()));
   path.push_back(g->scene() ? g->scene()->handle() : 0);
   std::reverse(path.begin(), path.end());
   return path;
