@@ -136,6 +136,11 @@ void RuleModel::CaptureIfEmpty(RuleState& s, int tower, bool& capturedNow) const
   if (tower + 1 < TowerCount() && TowerEmpty(s, tower)) {
     ++s.capturedTowers;
     capturedNow = true;
+    // Its floors are out of play now; forgetting which of them had been left keeps
+    // positions that only differ in that equal.
+    const int first = towerFirstFloor_[tower];
+    const int count = static_cast<int>(level_.listTower[tower].listBlock.size());
+    for (int b = 0; b < count; ++b) s.floorsGone |= FloorBit(first + b);
   }
 }
 
