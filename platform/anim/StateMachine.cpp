@@ -101,23 +101,15 @@ void StateMachine::Switch(State* to) {
   switching_ = true;
   entered_ = true;
   State* from = current_.get();
-  if (from) {
-    try {
-      from->OnExitState();
-    } catch (...) {
-      Engine::Get().ReportException(std::current_exception(), "OnExitState");
-    }
-  }
+  // The first state of Awake is entered in Start; leaving it before then skips its exit.
+  if (from && !pendingEnter_) Notify(from, false);
+  pendingEnter_ = false;
   for (State* s : states())
     if (s != to) s->gameObject()->SetActive(false);
   current_ = to;
   if (to) {
     to->gameObject()->SetActive(true);
-    try {
-      to->OnEnterState();
-    } catch (...) {
-      Engine::Get().ReportException(std::current_exception(), "OnEnterState");
-    }
+    Notify(to, true);
   }
   switching_ = false;
   if (onChange_) {
@@ -136,6 +128,17 @@ void StateMachine::Switch(State* to) {
   }
 }
 
+void StateMachine::Notify(State* state, bool enter) {
+  // Every State on the object hears it (a step may carry several behaviours).
+  for (State* s : state->gameObject()->GetComponents<State>()) {
+    try {
+      enter ? s->OnEnterState() : s->OnExitState();
+    } catch (...) {
+      Engine::Get().ReportException(std::current_exception(), enter ? "OnEnterState" : "OnExitState");
+    }
+  }
+}
+
 void StateMachine::Awake() {
   if (entered_) return;
   auto all = states();
@@ -145,7 +148,20 @@ void StateMachine::Awake() {
     auto it = std::find_if(all.begin(), all.end(), [&](State* s) { return s->gameObject()->name == defaultState; });
     if (it != all.end()) first = *it;
   }
-  Switch(first);
+  // Only the activation here: the state's own OnEnable comes later in the object's
+  // wake-up, and OnEnterState should follow it, so that waits for Start.
+  entered_ = true;
+  for (State* s : all)
+    if (s != first) s->gameObject()->SetActive(false);
+  first->gameObject()->SetActive(true);
+  current_ = first;
+  pendingEnter_ = true;
+}
+
+void StateMachine::Start() {
+  if (!pendingEnter_) return;
+  pendingEnter_ = false;
+  if (State* s = current_.get()) Notify(s, true);
 }
 
 }  // namespace plat

@@ -1,8 +1,9 @@
 #pragma once
 // A machine whose states are the child objects that carry a State, in sibling order. At most
 // one state object is active: entering a state deactivates every other state child and
-// activates it. At Awake the machine enters defaultState (by object name; empty: the first
-// state) unless a state was entered before.
+// activates it. At Awake the machine activates defaultState (by object name; empty: the first
+// state) and deactivates the others; that state's OnEnterState runs at the machine's Start.
+// OnEnterState/OnExitState go to every State component of the state's object.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,15 +38,18 @@ class StateMachine : public Component {
   void SetChangeHandler(ChangeHandler h) { onChange_ = std::move(h); }
 
   void Awake() override;
+  void Start() override;
 
  private:
   void Switch(State* to);
+  void Notify(State* state, bool enter);
 
   Ref<State> current_;
   bool entered_ = false;
   bool switching_ = false;
   Ref<State> pending_;  // asked for while switching
   bool hasPending_ = false;
+  bool pendingEnter_ = false;  // the first state still waits for its OnEnterState
   ChangeHandler onChange_;
 };
 

@@ -6,12 +6,16 @@
 #include "platform/anim/Spline.h"
 #include "platform/anim/TweenRunner.h"
 #include "platform/anim/TweenState.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 namespace plat {
 namespace {
 
 Time::Ticks ToTicks(double seconds) { return Time::SecondsToTicks(seconds); }
+
+// Marked for destruction counts as gone: the object gets no further callbacks either.
+bool Live(const Ref<Transform>& t) { return t && !t->gameObject()->isDestroying(); }
 
 Vector3 LerpExact(Vector3 a, Vector3 b, double p, bool exact) {
   if (exact) return p >= 1 ? b : a;
@@ -36,7 +40,7 @@ Tween Tween::Move(Transform* target, Vector3 worldTo, double duration) {
   auto s = NewState(duration);
   Ref<Transform> t(target);
   auto from = std::make_shared<Vector3>();
-  s->valid = [t] { return bool(t); };
+  s->valid = [t] { return Live(t); };
   s->begin = [t, from] { *from = t->position(); };
   s->apply = [t, from, worldTo](double p, bool exact) { t->SetPosition(LerpExact(*from, worldTo, p, exact)); };
   return Make(std::move(s));
@@ -46,7 +50,7 @@ Tween Tween::MoveLocal(Transform* target, Vector3 localTo, double duration) {
   auto s = NewState(duration);
   Ref<Transform> t(target);
   auto from = std::make_shared<Vector3>();
-  s->valid = [t] { return bool(t); };
+  s->valid = [t] { return Live(t); };
   s->begin = [t, from] { *from = t->localPosition; };
   s->apply = [t, from, localTo](double p, bool exact) { t->localPosition = LerpExact(*from, localTo, p, exact); };
   return Make(std::move(s));
@@ -78,7 +82,7 @@ Tween Tween::Path(Transform* target, Spline* spline, double duration) {
   auto s = NewState(duration);
   Ref<Transform> t(target);
   Ref<Spline> path(spline);
-  s->valid = [t, path] { return bool(t) && bool(path); };
+  s->valid = [t, path] { return Live(t) && path && !path->gameObject()->isDestroying(); };
   s->begin = [] {};
   s->apply = [t, path](double p, bool exact) {
     t->SetPosition(path->Evaluate(exact ? (p >= 1 ? 1.0 : 0.0) : p));

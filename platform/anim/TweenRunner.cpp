@@ -31,7 +31,7 @@ void Guarded(F&& f, const char* where) {
 
 bool Alive(const detail::TweenState& s) {
   for (const auto& l : s.links)
-    if (!l) return false;
+    if (!l || l->isDestroying()) return false;
   return !s.valid || s.valid();
 }
 
