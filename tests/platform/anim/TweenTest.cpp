@@ -190,17 +190,18 @@ TEST_F(TweenTest, PathTweenFollowsTheSplineWithTheStrongCurveAndDiesWithIt) {
   spline->SetHandleIn(1, {500, 0, 0});
   GameObject* coin = GameObject::Create("coin", g->transform());
   bool done = false;
+  Vector3 atEnd;
   Tween::Path(coin->transform(), spline, 1.0).SetEase(Ease::StrongInOut).SetDelay(0.2).OnComplete([&] {
     done = true;
-    Destroy(g);
+    atEnd = coin->transform()->position();
+    Destroy(g);  // takes the coin with it
   });
   runner.RunFrames(12 + 30);
   Vector3 half = coin->transform()->position();
   EXPECT_NEAR(half.x, spline->Evaluate(0.5).x, 1e-3);  // the curve is symmetric: half time, half path
   runner.RunFrames(30);
   EXPECT_TRUE(done);
-  EXPECT_EQ(coin->transform()->position(), Vector3(300, 900, 0));
-  runner.RunFrames(1);
+  EXPECT_EQ(atEnd, Vector3(300, 900, 0));
   EXPECT_EQ(GameObject::Find("spline"), nullptr);
 
   // A spline destroyed mid-way ends its tween without completion.

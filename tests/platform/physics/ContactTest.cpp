@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/engine/SceneManager.h"
 
 using namespace plat;
 using ::testing::ElementsAre;
@@ -210,6 +211,28 @@ TEST_F(PhysicsTest, OverlapPointHonoursLayersAndTriggers) {
   EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0}), a->GetComponent<Collider2D>());
   EXPECT_EQ(Physics2D::OverlapPoint({0.6f, 0}), nullptr);
   EXPECT_TRUE(a->GetComponent<Collider2D>()->OverlapPoint({0.5f, 0.5f}));  // border counts
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ScenesBuiltWithCollidersKeepWorkingAcrossLoads) {
+  // Each load builds a fresh level; the contact pass (made with the first collider, inside a
+  // builder) has to survive the loads and see only the new level's colliders.
+  static constexpr RigidbodyType2D kKinematic = RigidbodyType2D::Kinematic;
+  SceneManager::Register("Level", [this](Scene&) {
+    Box("Hero", 0, 0, false, &kKinematic);
+    Box("Floor", 0.5f, 0, true);
+  });
+  for (int round = 0; round < 2; ++round) {
+    SceneManager::LoadScene("Level");
+    FixedStep();
+    FixedStep();
+    EXPECT_THAT(TakeLog(), ElementsAre("Hero:TriggerEnter:Floor", "Floor:TriggerEnter:Hero")) << round;
+    EXPECT_EQ(Physics2D::colliderCount(), 2);
+  }
+  EXPECT_THAT(errors, IsEmpty());
 }
 
 }  // namespace
