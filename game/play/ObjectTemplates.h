@@ -1,0 +1,22 @@
+#pragma once
+// The 20 level object templates, one per kind key, index = the kind's KeyValueObject value.
+#include <array>
+
+#include "game/data/StringEnum.h"
+#include "platform/engine/GameObject.h"
+
+namespace game {
+
+class ObjectTemplates {
+ public:
+  static constexpr int kLayerObject = 9;
+  static constexpr float kWidth = 60, kHeight = 90;  // collider, canvas units
+  static constexpr float kLabelY = 85;
+
+  static std::array<plat::Template, StringEnum::KeyValueObjectCount> All();
+  static plat::Template Make(StringEnum::KeyValueObject kind);
+  // The tag the hero distinguishes for a kind key.
+  static const std::string& TagOf(StringEnum::KeyValueObject kind);
+};
+
+}  // namespace game

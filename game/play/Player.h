@@ -1,0 +1,110 @@
+#pragma once
+// The hero: moved between floors by drag or tap, runs to the objects of its floor, and
+// decides every encounter on the strike's animation events.
+#include <string>
+
+#include "game/play/IMessageHandle.h"
+#include "game/play/PlayerState.h"
+#include "platform/anim/Tween.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SingleInstance.h"
+#include "platform/input/PointerListener.h"
+#include "platform/physics/ContactListener2D.h"
+
+namespace plat {
+class Animator;
+class SkeletonAnimation;
+struct TrackEntry;
+}  // namespace plat
+
+namespace game {
+
+class BaseObject;
+class BlockObject;
+class CamFollow;
+class TextLabel;
+class TowerPlayer;
+
+class Player : public plat::SingleInstance<Player>,
+               public plat::ContactListener2D,
+               public plat::PointerListener,
+               public IMessageHandle {
+ public:
+  static inline Player* Instance = nullptr;
+
+  static constexpr float kTutorialPause = 4.0f;
+
+  plat::SkeletonAnimation* saPlayer = nullptr;
+  plat::Ref<BlockObject> nextFloor, currentFloor, preFloor;
+  int point = 0;
+  TextLabel* pointText = nullptr;
+  bool isPower = false;
+  bool hasKey = false;
+  PlayerState state = PlayerState::IDLE;
+  float speed = 5;
+  plat::Ref<BaseObject> currentObject;
+  bool canDragChangeBlock = true;
+  bool onDag = false;
+  plat::GameObject* powFx = nullptr;
+  plat::Ref<TowerPlayer> towerPlayer;
+  plat::GameObject* showTrail = nullptr;  // the trail drawn while the hero is dragged
+  CamFollow* _camFollow = nullptr;
+  plat::Animator* pointAnim = nullptr;
+  bool isTutorial = false;
+  plat::Tween PointTweentext;
+  plat::GameObject* numberUpFx = nullptr;
+  plat::GameObject* impactFx = nullptr;
+
+  int Point() const { return point; }
+  void SetPoint(int value);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Drag on the hero.
+  void OnMouseDown() override;
+  void OnMouseDrag() override;
+  void OnMouseUp() override;
+  // Encounters.
+  void OnCollisionEnter2D(const plat::Collision2D& collision) override;
+
+  void ChangeToNextFloor();
+  plat::Routine FlyToNextBlock(plat::Ref<BlockObject> block);
+  plat::Routine CheckFloor(float delay);
+  void RunToObject();
+  void CanChangeBlock();
+
+  void OnAttack();
+  void OnEat();
+  void OnTrap();
+  void OnPow();
+  void OnWin();
+  void OnPlayerDie();
+  void CalculateResource();
+
+  void UpdatePoint();
+  plat::Routine UpdatePointWithAnimation(bool plus);
+  void PlayAnim(std::string anim, bool isLoop, float delay);
+
+  void ActiveCamEff();
+  void ChangeSkin();
+  void Handle(const Message& message) override;
+
+  // The name an animation request plays under: "pow_" variants while powered up.
+  static std::string AnimName(const std::string& anim, bool powered);
+
+ private:
+  void OnBodyEvent(const plat::TrackEntry& entry, const std::string& eventName);
+  void SetAnimNow(const std::string& anim, bool isLoop);
+  bool Finished() const { return state == PlayerState::WIN || state == PlayerState::DIE; }
+  plat::Routine PlayAnimAfter(std::string anim, bool isLoop, float delay);
+  plat::Routine CanChangeBlockAfter(float delay);
+  plat::Routine TutorialStrike(plat::Ref<BaseObject> o);
+  plat::Routine PowerUp();
+  plat::Routine WinSequence();
+  plat::Routine CamAfter(float delay);
+};
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/play/TeleObject.h"
+
+#include <algorithm>
+
+#include "game/play/BlockObject.h"
+#include "game/play/Player.h"
+#include "game/play/TowerEnemy.h"
+#include "game/play/TowerPlayer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/system/Log.h"
+
+namespace game {
+
+namespace {
+// The floor three levels above the hero (hero -> slot -> slot container -> floor).
+BlockObject* FloorAboveHero() {
+  if (Player::Instance == nullptr) return nullptr;
+  plat::Transform* t = Player::Instance->transform();
+  for (int i = 0; i < 3 && t; ++i) t = t->parent();
+  return t ? t->gameObject()->GetComponent<BlockObject>() : nullptr;
+}
+}  // namespace
+
+void TeleObject::OnInteract() {
+  Player* hero = Player::Instance;
+  if (!cantele || hero == nullptr) return;
+  busy_ = true;
+  for (TeleObject* other : plat::GameObject::FindObjectsOfType<TeleObject>()) {
+    if (other == this || other->dead()) continue;
+    other->cantele = false;
+    other->busy_ = true;
+    plat::Transform* slot = other->transform()->parent();
+    hero->transform()->SetParent(slot, true);
+    hero->transform()->SetPosition(slot ? slot->position() : other->transform()->position());
+    hero->canDragChangeBlock = true;
+    StartCoroutine(AftterTele(other, GetBlock()));
+  }
+}
+
+plat::Routine TeleObject::AftterTele(plat::Ref<TeleObject> destination, plat::Ref<BlockObject> sourceFloor) {
+  plat::Log::Info("Sau khi dịch chuyển");
+  co_await plat::Wait(0.1f);
+  Player* hero = Player::Instance;
+  if (hero && destination) {
+    hero->currentFloor = hero->nextFloor;
+    hero->preFloor = sourceFloor;
+    hero->currentObject = destination.get();
+    if (destination->finalOfBlock) {
+      StartCoroutine(AllowDragAfter(1.0f));
+    } else {
+      plat::Log::Info("Vẫn tiếp tục di chuyển");
+      hero->StartCoroutine(hero->CheckFloor(0.1f));
+      hero->currentFloor = FloorAboveHero();
+    }
+  }
+  co_await plat::Wait(1.0f);
+  if (destination) destination->OnDie();
+  OnDie();
+}
+
+plat::Routine TeleObject::AllowDragAfter(float delay) {
+  co_await plat::Wait(delay);
+  if (Player* hero = Player::Instance) {
+    hero->currentFloor = FloorAboveHero();
+    hero->canDragChangeBlock = true;
+  }
+}
+
+void TeleObject::OnDie() {
+  if (!MarkDead()) return;
+  BlockObject* block = GetBlock();
+  if (block) std::erase_if(block->listObject, [this](const plat::Ref<BaseObject>& r) { return r.get() == this || !r; });
+  if (block && block->tower) block->tower->OnEnemyDie(this);
+  if (auto* c = gameObject()->GetComponent<plat::Collider2D>()) c->SetEnabled(false);
+  if (block && block->ObjectCount() == 0 && block->isBlockEnemy) {
+    if (Player::Instance && Player::Instance->towerPlayer) Player::Instance->towerPlayer->AddFloor();
+    block->OnPlayerLeave();
+  }
+  plat::Destroy(gameObject(), kDestroyDelay);
+}
+
+}  // namespace game

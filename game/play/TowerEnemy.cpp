@@ -1,0 +1,66 @@
+#include "game/play/TowerEnemy.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/play/BaseObject.h"
+#include "game/play/BlockObject.h"
+#include "game/play/LevelController.h"
+#include "game/play/Player.h"
+#include "game/play/SpriteImage.h"
+#include "game/play/TowerPlayer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/system/Log.h"
+
+namespace game {
+
+void TowerEnemy::InitData(const Tower& tower) {
+  for (size_t j = 0; j < tower.listBlock.size(); ++j) {
+    if (j >= listBlock.size() || !listBlock[j]) {
+      plat::Log::Error("TowerEnemy: the tower has no floor " + std::to_string(j));
+      break;
+    }
+    listBlock[j]->gameObject()->SetActive(true);
+    listBlock[j]->InitData(tower.listBlock[j]);
+  }
+}
+
+void TowerEnemy::OnEnemyDie(BaseObject* baseObject) {
+  auto it = std::find_if(listObject.begin(), listObject.end(),
+                         [&](const plat::Ref<BaseObject>& r) { return r.get() == baseObject; });
+  // Only a death that empties the tower captures it, and only once.
+  if (it == listObject.end()) return;
+  listObject.erase(it);
+  std::erase_if(listObject, [](const plat::Ref<BaseObject>& r) { return !r; });
+  if (!listObject.empty()) return;
+  plat::Transform* t = transform();
+  plat::Transform* next = t->parent() ? t->parent()->GetChild(t->GetSiblingIndex() + 1) : nullptr;
+  if (next != nullptr && next->gameObject()->activeSelf()) {
+    StartCoroutine(ChangeToPlayerTower());
+    if (LevelController::Instance)
+      LevelController::Instance->StartCoroutine(LevelController::Instance->NextTower());
+  } else {
+    plat::Log::Info("Hết rồi");
+  }
+}
+
+plat::Routine TowerEnemy::ChangeToPlayerTower() {
+  if (LevelController::Instance) LevelController::Instance->NoteTowerChange(+1);
+  co_await plat::Wait(1.5f);
+  for (SpriteImage* image : gameObject()->GetComponentsInChildren<SpriteImage>(false)) image->SetEnabled(false);
+  for (auto& block : listBlock) {
+    if (!block || block->glowObject == nullptr) continue;
+    if (auto* glow = block->glowObject->GetComponent<SpriteImage>()) glow->SetEnabled(false);
+  }
+  if (towerPlayer) {
+    towerPlayer->gameObject()->SetActive(true);
+    if (towerPlayer->appearFx) towerPlayer->appearFx->SetActive(true);
+    if (Player::Instance) {
+      Player::Instance->towerPlayer = towerPlayer;
+      if (!towerPlayer->listBlock.empty()) Player::Instance->currentFloor = towerPlayer->listBlock[0];
+    }
+  }
+  if (LevelController::Instance) LevelController::Instance->NoteTowerChange(-1);
+}
+
+}  // namespace game
