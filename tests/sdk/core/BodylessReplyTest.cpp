@@ -83,3 +83,22 @@ TEST_F(BodylessReplyTest, NoReplyReportsStatusZero) {
 }
 
 }  // namespace orq::test
+
+namespace orq::test {
+
+TEST_F(BodylessReplyTest, MultipartTreats600LikeAnyOtherStatus) {
+  RawReplyServer raw(600, R"({"StatusCode":600,"Message":"m"})", "application/json");
+  int maintained = 0;
+  core->OnMaintain.Add([&](const std::string&) { ++maintained; });
+  std::optional<std::pair<int64_t, std::string>> error;
+  FormData form{{"field", "value", "", ""}, {"file", "bytes", "a.txt", "text/plain"}};
+  core->StartCoroutine(core->SendMultiPartFormData<std::string>(
+      form, RequestInfo(raw.BaseUrl() + "/upload", "POST"), false, nullptr,
+      [&](int64_t s, const std::string& m) { error.emplace(s, m); }));
+  ASSERT_TRUE(PumpUntil([&] { return error.has_value(); }));
+  EXPECT_EQ(error->first, 600);
+  EXPECT_EQ(error->second, "m");
+  EXPECT_EQ(maintained, 0);
+}
+
+}  // namespace orq::test

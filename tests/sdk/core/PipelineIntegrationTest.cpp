@@ -145,6 +145,23 @@ TEST_F(PipelineIntegrationTest, LoginRetryBudgetLimitsAttempts) {
   EXPECT_EQ(CountRequests("POST", "/api/auth/login"), 3);  // loginRetry 3, each 401 asks again
 }
 
+TEST_F(PipelineIntegrationTest, EmptyTokenLogsInAgainAfterASecond) {
+  StartServer();
+  server->SetFaults(Rule({{"path", "/api/auth/login"},
+                          {"times", 1},
+                          {"status", 200},
+                          {"contentType", "application/json"},
+                          {"body", R"({"accessToken":"","utcTime":1})"}}));
+  ORQCore* core = CreateCore();
+  runner.RunFrames(1);
+  core->Init();
+  ASSERT_TRUE(PumpUntil([&] { return CountRequests("POST", "/api/auth/login") == 1; }));
+  double firstAt = plat::Time::realtimeSinceStartup();
+  ASSERT_TRUE(PumpUntil([&] { return core->IsLoggedIn(); }));
+  EXPECT_GE(plat::Time::realtimeSinceStartup() - firstAt, 1.0);
+  EXPECT_EQ(CountRequests("POST", "/api/auth/login"), 2);
+}
+
 TEST_F(PipelineIntegrationTest, InitWithAutoLoginOnlyLogsTheError) {
   StartServer();
   ORQCore* core = CreateCore(/*autoLogin=*/true);

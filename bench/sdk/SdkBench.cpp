@@ -1,0 +1,127 @@
+// Main-thread cost of the analytics facade, and frame times while the backend
+// answers batches slowly. Both run against the in-process backend on loopback.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/HeadlessRunner.h"
+#include "platform/net/HttpClient.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Log.h"
+#include "platform/system/Settings.h"
+#include "sdk/analytics/ORQAnalytics.h"
+#include "sdk/core/Constants.h"
+#include "sdk/core/DomainHelper.h"
+#include "sdk/core/ORQCore.h"
+#include "server/OrqServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Session {
+  std::unique_ptr<orq_server::OrqServer> server;
+  orq::ORQCore* core = nullptr;
+  plat::HeadlessRunner runner;
+
+  explicit Session(const std::string& faults) {
+    plat::Log::SetConsole(false);
+    plat::Engine::Get().Reset();
+    plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+    auto dir = std::filesystem::temp_directory_path() / "orq-sdk-bench";
+    std::filesystem::create_directories(dir);
+    plat::DataFolder::SetRoot(dir);
+    orq_server::ServerOptions options;
+    options.port = 0;
+    options.https = false;
+    server = std::make_unique<orq_server::OrqServer>(options);
+    server->Start();
+    if (!faults.empty()) server->SetFaults(faults);
+    plat::Settings::Clear();
+    for (const char* key : {orq::DomainHelper::SETTING_CONFIG, orq::DomainHelper::SETTING_MAIN,
+                            orq::DomainHelper::SETTING_SSO, orq::DomainHelper::SETTING_GAME,
+                            orq::DomainHelper::SETTING_ADS, orq::DomainHelper::SETTING_DEVELOPMENT})
+      plat::Settings::Set(key, server->BaseUrl());
+    plat::Settings::Set("orq.appId", "bench");
+    plat::Settings::Set("orq.autoLogin", "false");
+    orq::Constants::ResetDefaults();
+    core = plat::GameObject::Create("ORQObject")->AddComponent<orq::ORQCore>();
+    runner.RunFrames(1);
+    core->Init();
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!core->IsLoggedIn() && Clock::now() < deadline) {
+      runner.RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ~Session() {
+    plat::Engine::Get().Reset();
+    plat::HttpClient::Main().Shutdown();
+    server->Stop();
+  }
+};
+
+void Percentiles(benchmark::State& state, std::vector<double>& ns, const char* prefix) {
+  if (ns.empty()) return;
+  std::sort(ns.begin(), ns.end());
+  auto at = [&](double q) { return ns[std::min(ns.size() - 1, static_cast<size_t>(q * (ns.size() - 1)))]; };
+  state.counters[std::string(prefix) + "p50_us"] = at(0.50) / 1000.0;
+  state.counters[std::string(prefix) + "p99_us"] = at(0.99) / 1000.0;
+  state.counters[std::string(prefix) + "max_us"] = ns.back() / 1000.0;
+}
+
+// One LevelLog call on the main thread: build, enqueue and, every
+// LogBatchSize-th call, serialise the batch and hand it to the pool.
+void BM_AnalyticsCallMainThread(benchmark::State& state) {
+  Session session("");
+  if (!session.core->IsLoggedIn()) {
+    state.SkipWithError("login failed");
+    return;
+  }
+  std::vector<double> samples;
+  samples.reserve(1 << 16);
+  int level = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    orq::ORQAnalytics::LevelLog(++level % 200, orq::LevelTrackingStatus::win, 17, "", "0", "");
+    samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+    if (level % 500 == 0) {
+      state.PauseTiming();  // let the pool drain so the queue stays bounded
+      while (session.core->backgroundSender().pendingCount() > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      state.ResumeTiming();
+    }
+  }
+  Percentiles(state, samples, "call_");
+}
+BENCHMARK(BM_AnalyticsCallMainThread)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Frames that each log one full batch while the backend takes 500 ms per
+// batch: the frame time must not include any of that wait.
+void BM_FrameTimeWithSlowBatches(benchmark::State& state) {
+  Session session(R"([{"path":"/api/analytic/log/eventbatch","latencyMs":500}])");
+  if (!session.core->IsLoggedIn()) {
+    state.SkipWithError("login failed");
+    return;
+  }
+  std::vector<double> frames;
+  int level = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < 10; ++i) orq::ORQAnalytics::LevelLog(++level % 200, orq::LevelTrackingStatus::lose, 3, "", "0", "");
+    session.runner.RunFrames(1);
+    frames.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+  }
+  Percentiles(state, frames, "frame_");
+  state.counters["batches_in_flight_at_end"] =
+      static_cast<double>(session.core->backgroundSender().busyCount() + session.core->backgroundSender().pendingCount());
+}
+BENCHMARK(BM_FrameTimeWithSlowBatches)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
