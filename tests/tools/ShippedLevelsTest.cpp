@@ -126,6 +126,40 @@ TEST_F(ShippedLevels, UseEveryObjectKindAndMission) {
   EXPECT_TRUE(locked);
 }
 
+// Layouts the game mishandles are kept out of the tables.
+TEST_F(ShippedLevels, AvoidLayoutsTheGameMishandles) {
+  auto kindOf = [](const ObjectData& o) { return ObjectKindValue(ObjectKind::ValueOf(o.typeObject)); };
+  for (const auto& level : config_->listLevelData) {
+    int floorKeyTower = -1;
+    std::set<int> lockTowers;
+    for (int t = 0; t < static_cast<int>(level.listTower.size()); ++t) {
+      for (const auto& block : level.listTower[t].listBlock) {
+        if (block.typeBlock == kBlockLocked) lockTowers.insert(t);
+        bool enemySeen = false;
+        for (std::size_t i = 0; i < block.data.size(); ++i) {
+          const auto kind = kindOf(block.data[i]);
+          if (kind == ObjectKindValue::ob_6) floorKeyTower = t;
+          // Arriving on a teleport that is its floor's only object left removes the floor under the hero.
+          if (kind == ObjectKindValue::ob_4) {
+            EXPECT_GT(i, 0U) << "level " << level.level;
+          }
+          // A kind-0 win in the middle of a floor lets the hero walk on into what follows.
+          if (level.typeLevel == 0 && enemySeen) {
+            EXPECT_TRUE(ObjectKind::IsEnemy(kind)) << "level " << level.level;
+          }
+          enemySeen = enemySeen || ObjectKind::IsEnemy(kind);
+          EXPECT_LT(std::abs(block.data[i].point), 16777216.0f) << "level " << level.level;
+        }
+      }
+    }
+    // The floor key dies once per lock it opens; its tower must not empty on those deaths.
+    if (!lockTowers.empty()) {
+      EXPECT_EQ(lockTowers.size(), 1U) << "level " << level.level;
+      EXPECT_EQ(*lockTowers.begin(), floorKeyTower) << "level " << level.level;
+    }
+  }
+}
+
 TEST_F(ShippedLevels, AreTheGeneratorOutputForTheShippedSeed) {
   // Regenerate with `spire-levels generate --out-dir resources/text` after changing the generator.
   const auto tables = LevelGenerator(LevelGenerator::kShippedSeed).Generate();
