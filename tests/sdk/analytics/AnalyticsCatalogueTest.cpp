@@ -11,6 +11,9 @@
 #include "sdk/analytics/ORQTaskQuestDuration.h"
 #include "sdk/analytics/ORQTimePlay.h"
 #include "platform/net/HttpClient.h"
+#include "platform/engine/Time.h"
+
+#include <cmath>
 #include "sdk/core/Constants.h"
 
 namespace orq::test {
@@ -221,13 +224,18 @@ TEST_F(AnalyticsBackendTest, TrackerFilesSurviveARestartAndPlayTimeGoesAtLogin) 
   ORQTimePlay::ResetInstance();
   server->Reset();
   ORQCore* core = CreateCore();
-  ASSERT_TRUE(LoginAndWait(core));
+  runner.RunFrames(1);  // the start hook loads the files; loaded keys run from here
+  const double loadedAt = plat::Time::time();
+  core->Init();
+  ASSERT_TRUE(PumpUntil([&] { return core->IsLoggedIn(); }));
   ASSERT_TRUE(PumpUntil([&] { return !server->StoredEvents().empty(); }));
   auto first = server->StoredEvents().front().event;
   EXPECT_EQ(first.eventName, "time_play_log");
   EXPECT_GE(std::stoi(first.parameters[2].second), 30);
   runner.RunSeconds(7);
-  EXPECT_EQ(ORQLevelDuration::GetLevelDuration(8), 37);
+  const float running = static_cast<float>(plat::Time::time() - loadedAt);
+  EXPECT_GE(running, 7.0f);
+  EXPECT_EQ(ORQLevelDuration::GetLevelDuration(8), static_cast<int>(std::nearbyint(30.0f + running)));
 }
 
 }  // namespace orq::test
