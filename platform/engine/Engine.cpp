@@ -334,8 +334,13 @@ int Engine::AddPostFrameHook(std::function<void()> hook) {
   return nextId_++;
 }
 
+int Engine::AddFixedStepHook(std::function<void()> hook) {
+  fixedHooks_.push_back({nextId_, std::move(hook)});
+  return nextId_++;
+}
+
 void Engine::RemoveHook(int id) {
-  for (auto* list : {&preHooks_, &postHooks_})
+  for (auto* list : {&preHooks_, &postHooks_, &fixedHooks_})
     for (auto& h : *list)
       if (h.id == id) h.removed = true;
   if (!inFrame_) PruneHooks();
@@ -344,6 +349,7 @@ void Engine::RemoveHook(int id) {
 void Engine::PruneHooks() {
   std::erase_if(preHooks_, [](const Hook& h) { return h.removed; });
   std::erase_if(postHooks_, [](const Hook& h) { return h.removed; });
+  std::erase_if(fixedHooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::RunHooks(std::deque<Hook>& hooks) {
@@ -404,6 +410,7 @@ void Engine::RunFixed() {
       if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
       if (EnsureStarted(c)) Call(c, [](Component* x) { x->FixedUpdate(); }, "FixedUpdate");
     }
+    RunHooks(fixedHooks_);
     RunRoutines(int(RoutineRunner::Phase::Fixed));
     Time::SetInFixedStep(false);
   }
@@ -491,6 +498,7 @@ void Engine::Reset() {
   buildScene_ = nullptr;
   preHooks_.clear();
   postHooks_.clear();
+  fixedHooks_.clear();
   sceneOps_.clear();
   sceneListeners_.clear();
   builders_.clear();

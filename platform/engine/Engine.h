@@ -23,7 +23,7 @@ class Transform;
 // The frame loop. The window front end and the headless runner both call Step().
 // Order inside one Step:
 //   clock -> pre-frame hooks -> main-thread queue -> pending Start -> fixed steps
-//   (FixedUpdate, then WaitFixedUpdate routines; 0..n per frame) -> Update -> routines
+//   (FixedUpdate, fixed-step hooks, then WaitFixedUpdate routines; 0..n per frame) -> Update -> routines
 //   -> LateUpdate -> delayed/deferred destroys and scene loads -> post-frame hooks.
 // Objects and components added during a phase are not visited by that phase; their
 // Start runs before their first Update.
@@ -37,6 +37,9 @@ class Engine {
 
   int AddPreFrameHook(std::function<void()> hook);
   int AddPostFrameHook(std::function<void()> hook);
+  // Runs in every fixed step after all FixedUpdate calls and before WaitFixedUpdate
+  // routines resume, so a simulation sees the state the components just set.
+  int AddFixedStepHook(std::function<void()> hook);
   void RemoveHook(int id);
 
   void Pause(bool paused);  // OnApplicationPause(paused) on every awake component, once per change
@@ -157,7 +160,7 @@ class Engine {
   int buildDepth_ = 0;
   bool componentsDirty_ = false;
 
-  std::deque<Hook> preHooks_, postHooks_;  // deque: a hook may add hooks while running
+  std::deque<Hook> preHooks_, postHooks_, fixedHooks_;  // deque: a hook may add hooks while running
   int nextId_ = 1;
   bool inFrame_ = false;
   bool paused_ = false;

@@ -323,4 +323,23 @@ TEST_F(EngineTest, HooksRunAroundTheFrameAndCanBeRemoved) {
   EXPECT_THAT(log, ElementsAre("pre", "update", "post", "update", "post"));
 }
 
+TEST_F(EngineTest, FixedStepHookRunsAfterEveryFixedUpdateOfItsStep) {
+  struct F : Component {
+    std::vector<std::string>* log;
+    std::string name;
+    F(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void FixedUpdate() override { log->push_back(name); }
+  };
+  GameObject::Create("A")->AddComponent<F>(&log, "a");
+  int hook = Engine::Get().AddFixedStepHook([&] { log.push_back("hook"); });
+  GameObject::Create("B")->AddComponent<F>(&log, "b");
+  runner.RunSeconds(2 * Time::fixedDeltaTime());
+  ASSERT_GE(log.size(), 3u);
+  for (size_t i = 0; i + 2 < log.size(); i += 3) EXPECT_EQ(log[i + 2], "hook") << i;
+  Engine::Get().RemoveHook(hook);
+  log.clear();
+  runner.RunSeconds(Time::fixedDeltaTime());
+  EXPECT_THAT(log, ::testing::Not(::testing::Contains("hook")));
+}
+
 }  // namespace
