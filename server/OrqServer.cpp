@@ -5,25 +5,42 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
 
 #include "server/AdminRoutes.h"
+#include "server/AdsRoutes.h"
+#include "server/AdsStore.h"
+#include "server/AppRoutes.h"
+#include "server/AppUpdateStore.h"
 #include "server/AuthRoutes.h"
+#include "server/BugReportStore.h"
+#include "server/BugRoutes.h"
+#include "server/CompetitionStore.h"
 #include "server/ConfigRoutes.h"
 #include "server/ConnectionDropper.h"
 #include "server/Db.h"
 #include "server/EventRoutes.h"
 #include "server/EventStore.h"
 #include "server/FaultInjector.h"
+#include "server/LeaderboardRoutes.h"
+#include "server/MailRoutes.h"
+#include "server/MailStore.h"
+#include "server/RankingRoutes.h"
 #include "server/Reply.h"
 #include "server/RequestLog.h"
 #include "server/Router.h"
+#include "server/SeedLoader.h"
+#include "server/SendyRoutes.h"
+#include "server/SendyStore.h"
 #include "server/TextFile.h"
 #include "server/TimeRoutes.h"
 #include "server/TokenStore.h"
+#include "server/UserProfileStore.h"
+#include "server/UserRoutes.h"
 #include "server/UserStore.h"
 
 namespace orq_server {
@@ -57,6 +74,13 @@ struct OrqServer::Impl {
         users(db),
         tokens(db),
         events(db),
+        profiles(db),
+        updates(db),
+        bugs(db),
+        sendy(db),
+        competitions(db),
+        mails(db),
+        ads(db),
         requestLog(options.requestLogFile) {
     if (!options.faultsFile.empty()) {
       try {
@@ -68,16 +92,34 @@ struct OrqServer::Impl {
     if (!options.seedFile.empty()) {
       seed = nlohmann::json::parse(TextFile::Read(options.seedFile), nullptr, false);
       if (seed.is_discarded()) throw std::runtime_error(options.seedFile + ": not JSON");
+      try {
+        ApplySeed(seed, std::filesystem::path(options.seedFile).parent_path().string());
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error(options.seedFile + ": " + e.what());
+      }
     }
   }
 
   void Configure();
+  void ApplySeed(const nlohmann::json& data, const std::string& baseDir) {
+    SeedLoader::Apply(data, baseDir, {updates, competitions, profiles, mails, ads, sendy});
+  }
+  std::string Base() const {
+    return std::string(options.https ? "https://" : "http://") + options.host + ":" + std::to_string(port);
+  }
 
   ServerOptions options;
   Db db;
   UserStore users;
   TokenStore tokens;
   EventStore events;
+  UserProfileStore profiles;
+  AppUpdateStore updates;
+  BugReportStore bugs;
+  SendyStore sendy;
+  CompetitionStore competitions;
+  MailStore mails;
+  AdsStore ads;
   RequestLog requestLog;
   FaultInjector faults;
   nlohmann::json seed;
@@ -118,6 +160,15 @@ void OrqServer::Impl::Configure() {
   modules.push_back(std::make_unique<AuthRoutes>(options.settings, users, tokens));
   modules.push_back(std::make_unique<TimeRoutes>());
   modules.push_back(std::make_unique<EventRoutes>(options.settings, events));
+  auto base = [this] { return Base(); };
+  modules.push_back(std::make_unique<UserRoutes>(profiles, base));
+  modules.push_back(std::make_unique<AppRoutes>(updates));
+  modules.push_back(std::make_unique<BugRoutes>(bugs));
+  modules.push_back(std::make_unique<SendyRoutes>(sendy));
+  modules.push_back(std::make_unique<LeaderboardRoutes>(options.settings, competitions, profiles));
+  modules.push_back(std::make_unique<RankingRoutes>(options.settings, competitions, profiles));
+  modules.push_back(std::make_unique<MailRoutes>(mails));
+  modules.push_back(std::make_unique<AdsRoutes>(ads, base));
   if (options.admin) modules.push_back(std::make_unique<AdminRoutes>(faults, requestLog, events));
   for (auto& m : modules) m->Register(*router);
 }
@@ -169,9 +220,18 @@ void OrqServer::Stop() {
 
 int OrqServer::Port() const { return impl_->port; }
 
-std::string OrqServer::BaseUrl() const {
-  return std::string(impl_->options.https ? "https://" : "http://") + impl_->options.host + ":" +
-         std::to_string(impl_->port);
+std::string OrqServer::BaseUrl() const { return impl_->Base(); }
+
+void OrqServer::ApplySeed(const std::string& jsonText, const std::string& baseDir) {
+  const auto data = nlohmann::json::parse(jsonText, nullptr, false);
+  if (data.is_discarded()) throw std::runtime_error("seed data is not JSON");
+  impl_->ApplySeed(data, baseDir);
+}
+
+std::vector<BugReportStore::Report> OrqServer::BugReports() const { return impl_->bugs.All(); }
+std::vector<AdsStore::Interaction> OrqServer::AdInteractions() const { return impl_->ads.Interactions(); }
+std::vector<MailStore::Mail> OrqServer::MailsOf(const std::string& userId) const {
+  return impl_->mails.AllOf(userId);
 }
 
 void OrqServer::SetFaults(const std::string& jsonText) { impl_->faults.SetFromJson(jsonText); }

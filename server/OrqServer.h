@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "server/AdsStore.h"
+#include "server/BugReportStore.h"
 #include "server/EventRecord.h"
+#include "server/MailStore.h"
 #include "server/ServerOptions.h"
 
 namespace orq_server {
@@ -42,6 +45,13 @@ class OrqServer {
   std::vector<StoredEvent> StoredEvents() const;
   // Clears faults, the in-memory request log and the stored events.
   void Reset();
+
+  // Adds development data (the --seed format, see SeedLoader.h); media files
+  // are read relative to baseDir. Throws std::runtime_error on bad data.
+  void ApplySeed(const std::string& jsonText, const std::string& baseDir = "");
+  std::vector<BugReportStore::Report> BugReports() const;
+  std::vector<AdsStore::Interaction> AdInteractions() const;
+  std::vector<MailStore::Mail> MailsOf(const std::string& userId) const;
 
   const ServerSettings& Settings() const;
   const nlohmann::json& Seed() const;  // null without --seed

@@ -34,6 +34,7 @@ ServerSettings ServerSettings::FromJsonText(const std::string& text) {
     ReadInto(j, "appIds", s.appIds);
     ReadInto(j, "maxEventsPerBatch", s.maxEventsPerBatch);
     ReadInto(j, "maxBodyBytes", s.maxBodyBytes);
+    ReadInto(j, "leaderboardLimit", s.leaderboardLimit);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("bad settings: ") + e.what());
   }
@@ -53,6 +54,7 @@ void ServerSettings::Validate() const {
   if (tokenTtlSeconds <= 0) throw std::runtime_error("tokenTtlSeconds must be positive");
   if (maxEventsPerBatch <= 0) throw std::runtime_error("maxEventsPerBatch must be positive");
   if (maxBodyBytes == 0) throw std::runtime_error("maxBodyBytes must be positive");
+  if (leaderboardLimit <= 0) throw std::runtime_error("leaderboardLimit must be positive");
 }
 
 bool ServerSettings::AcceptsAppId(const std::string& appId) const {

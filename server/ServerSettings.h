@@ -19,6 +19,7 @@ struct ServerSettings {
   std::vector<std::string> appIds;  // accepted app ids; empty accepts any
   int maxEventsPerBatch = 1000;
   std::size_t maxBodyBytes = 8 * 1024 * 1024;
+  int leaderboardLimit = 50;  // entries per leaderboard reply
 
   // Throws std::runtime_error with the reason on unreadable files or bad values.
   static ServerSettings FromJsonText(const std::string& text);

@@ -21,7 +21,10 @@ class Statement {
   // Parameters are numbered from 1, as in SQLite.
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
+  Statement& BindDouble(int index, double value);
   Statement& BindNull(int index);
+  // Binary data (file contents) as a BLOB.
+  Statement& BindBlob(int index, std::string_view bytes);
 
   // Advances to the next row; false when done. Throws on any SQLite error.
   bool Step();
@@ -32,6 +35,9 @@ class Statement {
 
   std::string ColumnText(int column) const;
   std::int64_t ColumnInt64(int column) const;
+  double ColumnDouble(int column) const;
+  // BLOB (or text) bytes as they are.
+  std::string ColumnBlob(int column) const;
   bool ColumnIsNull(int column) const;
 
  private:

@@ -1,0 +1,173 @@
+#include "server/UserProfileStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/Crypto.h"
+#include "server/Db.h"
+#include "server/Ticks.h"
+
+namespace orq_server {
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// A property value shown as plain text: strings without their quotes.
+std::string AsText(const std::string& jsonText) {
+  const auto j = nlohmann::json::parse(jsonText, nullptr, false);
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_discarded() || j.is_null()) return {};
+  return j.dump();
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string PercentDecode(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+      i += 2;
+    } else if (s[i] == '+') {
+      out.push_back(' ');
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+UserProfileStore::UserProfileStore(Db& db) : db_(db) {
+  auto lock = db_.Lock();
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS user_properties ("
+      " user_id TEXT NOT NULL, name TEXT NOT NULL, value_json TEXT NOT NULL,"
+      " updated_ticks INTEGER NOT NULL, PRIMARY KEY (user_id, name))");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS invite_codes ("
+      " user_id TEXT PRIMARY KEY, code TEXT NOT NULL UNIQUE)");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS referrers ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, referrer TEXT NOT NULL,"
+      " ticks INTEGER NOT NULL)");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS invites ("
+      " invitee_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, ticks INTEGER NOT NULL)");
+}
+
+void UserProfileStore::SetProperties(const std::string& userId, const Properties& properties) {
+  const std::int64_t now = Ticks::Now();
+  auto lock = db_.Lock();
+  db_.Transaction([&] {
+    auto upsert = db_.Prepare(
+        "INSERT INTO user_properties (user_id, name, value_json, updated_ticks) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT (user_id, name) DO UPDATE SET value_json = ?3, updated_ticks = ?4");
+    for (const auto& [name, value] : properties) {
+      upsert.Bind(1, userId).Bind(2, name).Bind(3, value).Bind(4, now);
+      upsert.Run();
+      upsert.Reset();
+    }
+  });
+}
+
+UserProfileStore::Properties UserProfileStore::GetProperties(const std::string& userId,
+                                                             const std::vector<std::string>& fields) {
+  auto lock = db_.Lock();
+  Properties out;
+  if (fields.empty()) {
+    auto all = db_.Prepare("SELECT name, value_json FROM user_properties WHERE user_id = ?1 ORDER BY name");
+    all.Bind(1, userId);
+    while (all.Step()) out.emplace_back(all.ColumnText(0), all.ColumnText(1));
+    return out;
+  }
+  auto one = db_.Prepare("SELECT value_json FROM user_properties WHERE user_id = ?1 AND name = ?2");
+  for (const auto& field : fields) {
+    one.Bind(1, userId).Bind(2, field);
+    if (one.Step()) out.emplace_back(field, one.ColumnText(0));
+    one.Reset();
+  }
+  return out;
+}
+
+PlayerCard UserProfileStore::Card(const std::string& userId) {
+  PlayerCard card;
+  for (const auto& [name, value] : GetProperties(userId, {"countryCode", "country", "name", "avatar"})) {
+    if (name == "countryCode") card.countryCode = AsText(value);
+    if (name == "country") card.country = AsText(value);
+    if (name == "name") card.name = AsText(value);
+    if (name == "avatar") card.avatar = AsText(value);
+  }
+  return card;
+}
+
+std::string UserProfileStore::InviteCode(const std::string& userId) {
+  auto lock = db_.Lock();
+  std::string code;
+  db_.Transaction([&] {
+    auto find = db_.Prepare("SELECT code FROM invite_codes WHERE user_id = ?1");
+    find.Bind(1, userId);
+    if (find.Step()) {
+      code = find.ColumnText(0);
+      return;
+    }
+    auto taken = db_.Prepare("SELECT 1 FROM invite_codes WHERE code = ?1");
+    do {
+      code = Crypto::RandomHex(4);
+      taken.Reset();
+      taken.Bind(1, code);
+    } while (taken.Step());
+    db_.Prepare("INSERT INTO invite_codes (user_id, code) VALUES (?1, ?2)").Bind(1, userId).Bind(2, code).Run();
+  });
+  return code;
+}
+
+std::int64_t UserProfileStore::InviteCount(const std::string& userId) {
+  auto lock = db_.Lock();
+  auto count = db_.Prepare("SELECT COUNT(*) FROM invites WHERE inviter_id = ?1");
+  count.Bind(1, userId);
+  return count.Step() ? count.ColumnInt64(0) : 0;
+}
+
+void UserProfileStore::LogReferrer(const std::string& userId, const std::string& referrer) {
+  const std::int64_t now = Ticks::Now();
+  // Arrives raw from the query; the SDK's invite form is itself encoded once
+  // more ("inviteCode%3dabcd"), so decode up to twice.
+  std::string decoded = PercentDecode(referrer);
+  if (decoded.find('%') != std::string::npos) decoded = PercentDecode(decoded);
+  std::string code;
+  constexpr std::string_view kPrefix = "invitecode=";
+  if (Lower(decoded).rfind(kPrefix, 0) == 0) code = Lower(decoded.substr(kPrefix.size()));
+  auto lock = db_.Lock();
+  db_.Transaction([&] {
+    db_.Prepare("INSERT INTO referrers (user_id, referrer, ticks) VALUES (?1, ?2, ?3)")
+        .Bind(1, userId)
+        .Bind(2, referrer)
+        .Bind(3, now)
+        .Run();
+    if (code.empty()) return;
+    auto inviter = db_.Prepare("SELECT user_id FROM invite_codes WHERE code = ?1");
+    inviter.Bind(1, code);
+    if (!inviter.Step()) return;
+    const std::string inviterId = inviter.ColumnText(0);
+    if (inviterId == userId) return;
+    db_.Prepare("INSERT OR IGNORE INTO invites (invitee_id, inviter_id, ticks) VALUES (?1, ?2, ?3)")
+        .Bind(1, userId)
+        .Bind(2, inviterId)
+        .Bind(3, now)
+        .Run();
+  });
+}
+
+}  // namespace orq_server
