@@ -4,7 +4,8 @@
 
 namespace game {
 
-PLAT_JSON_RECORD(PlayerClassifyData, moneyThreshold, LevelThresholds, LevelBannerAds, LevelInterAds,
-                 CooldownAdsFullAffterAdsReward, shouldShowTutorialSkin, levelUnlockTutSkin)
+PLAT_JSON_RECORD(PlayerClassifyData, moneyThreshold, LevelThresholds, adsRewardConditions, adsFullConditions,
+                 LevelBannerAds, LevelInterAds, CooldownAdsFullAffterAdsReward, shouldShowTutorialSkin,
+                 levelUnlockTutSkin)
 
 }  // namespace game

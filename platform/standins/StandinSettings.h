@@ -1,0 +1,40 @@
+#pragma once
+// How the stand-in SDKs behave: read from plat::Settings (command line) and, for keys the command
+// line does not set, from a flat JSON stand-in settings file.
+//   ads-fill          "always" (default) | "never" | "rate"
+//   ads-fill-rate     0..1 when ads-fill is "rate" (default 0.5)
+//   ads-latency       seconds from a load request to its answer (default 0.5)
+//   ads-fail-display  true: every full-screen show fails to display
+//   ads-show-seconds  seconds a full-screen ad stays up when no view presents it (default 1)
+//   ads-close-early   true: rewarded ads are closed before their reward
+//   cloud-status      "Available" (default) or any other dependency status
+//   remote-config-fetch "ok" (default) | "fail";  remote-config-file  path of the values file
+//   cloud-signin      "ok" (default) | "cancel" | "fail"
+//   attribution-adid-delay seconds after start until the attribution device id exists (default 1)
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+class StandinSettings {
+ public:
+  enum class Fill { Always, Never, Rate };
+
+  // Keys of the file that the command line did not set become settings.
+  static void LoadFile(const std::filesystem::path& jsonFile);
+
+  static Fill AdsFill();
+  static double AdsFillRate();
+  static double AdsLatency();
+  static bool AdsFailDisplay();
+  static double AdsShowSeconds();
+  static bool AdsCloseEarly();
+  // One fill decision for a load request.
+  static bool DrawFill();
+
+  // Runs job on the main thread after `seconds` of real time (next frame at the earliest).
+  static void Deliver(double seconds, std::function<void()> job);
+};
+
+}  // namespace plat
