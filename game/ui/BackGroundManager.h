@@ -1,0 +1,23 @@
+#pragma once
+// Picks the gameplay background by level: the backgrounds rotate every level.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace game {
+
+class UiImage;
+
+class BackGroundManager : public plat::Component {
+ public:
+  std::vector<std::string> listBackgrounds;  // at least 3
+  UiImage* imageBackground = nullptr;
+
+  void OnEnable() override;
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace game

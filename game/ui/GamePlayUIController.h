@@ -1,0 +1,92 @@
+#pragma once
+// The screen of the gameplay scene: announces the level, shows its mission, switches the
+// result states, and owns every way out of a level (replay, skip, next, home), each paced by
+// an ad placement and ending in a scene load.
+#include <string>
+
+#include "game/play/IGamePlayScreen.h"
+#include "game/play/IMessageHandle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+namespace plat {
+class Animator;
+class StateMachine;
+}  // namespace plat
+
+namespace game {
+
+class UiImage;
+class UiText;
+
+class GamePlayUIController : public plat::Component, public IMessageHandle, public IGamePlayScreen {
+ public:
+  static constexpr int kX5Coins = 400;
+  static constexpr float kLeaveSeconds = 0.25f;
+
+  plat::StateMachine* uIStateMachine = nullptr;
+  plat::GameObject* setting = nullptr;
+  UiImage* missionImage = nullptr;
+  UiText* missionText = nullptr;
+  plat::GameObject* keyObject = nullptr;
+  plat::Animator* anim = nullptr;
+  plat::GameObject* btnMusicOn = nullptr;
+  plat::GameObject* btnMusicOff = nullptr;
+  plat::GameObject* btnSoundOn = nullptr;
+  plat::GameObject* btnSoundOff = nullptr;
+  plat::GameObject* coinFx = nullptr;
+  plat::Template skinPopUp;
+  plat::GameObject* skinBtn = nullptr;
+
+  void Handle(const Message& message) override;
+  void DisplaySetting();
+  void OnClickGotoMenuNoAds() override;
+  void OnClickGotoMenu(bool tracklogORQ);
+  void OnClickReplayByAds();
+  void OnClickReplayWhenPlay();
+  void OnClickReplayWhenLose();
+  void OnClickSkipLevelByAds();
+  void OnClickX5CoinNextLevelByAds();
+  void OnClickNextLevel(float delay);
+  void OnNextLevel(float delay);
+  void OnClickSetting() {}
+  void OnClickGiveSkin() {}
+  void OnClickCloseSetting();
+  void OnClickMusicBtn();
+  void OnClickSoundBtn();
+  void OnClickSkinBtn();
+
+  // The gameplay's view of the screen.
+  void MoveKeyToTarget() override;
+  void PlayAnimation(const std::string& clip) override;
+  void AddMenuActionToNotice() override;
+  plat::GameObject* StateMachineObject() override;
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  struct Leave {
+    const char* placement;  // "" = never an ad
+    bool animate;
+    bool quitLevel;
+    bool wait;
+    bool transitionSound;
+    const char* scene;
+  };
+  void LeaveLevel(const Leave& way);
+  void RunLeave(const Leave& way);
+  plat::Routine LeaveRoutine(bool quitLevel, bool wait, bool transitionSound, std::string scene);
+  plat::Routine NextLevelRoutine(float delay);
+  plat::Routine LoadCollapsibleBanner();
+  plat::Routine KeyFlight();
+  void ChangeState(const char* name);
+  static int TypeLevel();
+  static void Notify(const std::string& key);
+  static void LoadScene(const std::string& scene);
+
+  bool subscribed_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,170 @@
+#include "game/ui/WinState.h"
+
+#include "game/data/DataController.h"
+#include "game/play/LevelController.h"
+#include "game/play/MessageManager.h"
+#include "game/ui/AdReports.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/ContentLoader.h"
+#include "game/ui/GamePlayUIController.h"
+#include "game/ui/ScreenServices.h"
+#include "game/ui/UiImage.h"
+#include "game/ui/UiText.h"
+#include "platform/anim/Spline.h"
+#include "platform/engine/Transform.h"
+#include "platform/system/Localization.h"
+#include "platform/system/Log.h"
+#include "platform/system/Random.h"
+
+namespace game {
+
+namespace {
+
+void Show(plat::GameObject* g, bool on) {
+  if (g != nullptr) g->SetActive(on);
+}
+
+void PlaySystem(const std::string AudioManager::*clip, TypeAudio channel) {
+  if (AudioManager* a = AudioManager::Instance) a->PlaySound(a->*clip, channel, false);
+}
+
+}  // namespace
+
+void WinState::OnEnable() {
+  CommonState::OnEnable();
+  if (entered_) return;
+  entered_ = true;
+  StartCoroutine(EnterSequence());
+}
+
+plat::Routine WinState::EnterSequence() {
+  Show(coinArea, false);
+  PlaySystem(&AudioManager::sfx_win, TypeAudio::winLose);
+  ScreenServices& ads = ScreenServices::Get();
+  ads.HideBannerAds();
+  ads.CollapsibleHideAd();
+  co_await plat::NextFrame();
+
+  Show(nativeAds, true);
+  DataController* data = DataController::Instance;
+  const LevelController* level = LevelController::Instance;
+  const bool giftLevel = level != nullptr && level->currentLevel && level->currentLevel->typeLevel == kSkinGiftLevelType;
+  if (giftLevel && data != nullptr && data->GetRandomSkinWatchAds()) {
+    Show(skinState, true);
+    for (plat::GameObject* g : {defaultState, claimBtn, continueBtn, newSkinImage}) Show(g, false);
+    OnGiveSkinState();
+  } else {
+    Show(skinState, false);
+    Show(defaultState, true);
+    if (levelText != nullptr && data != nullptr)
+      levelText->text = plat::Localization::Get("txt_level") + " " + std::to_string(data->currentLevel);
+  }
+
+  if (data != nullptr) {
+    data->SetCoin(data->Coin() + kWinCoins);
+    if (MessageManager::Instance != nullptr)
+      MessageManager::Instance->SendMessage(
+          Message(TeeMessageType::OnCoinChange, {std::string("earn"), std::string("Gameplay"), std::string("win_lv"), kWinCoins}));
+    data->SetMaxLevelUnlock(data->currentLevel + 1);
+  }
+  if (ads.IsRewardVideoAdsReady("x5_reward_win")) AdReports::RewardOffer("x5_reward_win");
+  co_await plat::Wait(0.1f);
+
+  Show(coinArea, true);
+  co_await plat::Wait(0.02f);
+
+  if (coinText != nullptr && data != nullptr) coinText->text = std::to_string(data->Coin() - kWinCoins);
+}
+
+void WinState::OnGiveSkinState() { StartCoroutine(Roulette()); }
+
+plat::Routine WinState::Roulette() {
+  if (ScreenServices::Get().IsRewardVideoAdsReady("skin_gift")) AdReports::RewardOffer("skin_gift");
+  co_await plat::WaitRealtime(kRouletteStep);
+  for (int step = 0; step < kRouletteDraws; ++step) {
+    // A draw that finds nothing keeps the skin already on offer.
+    std::shared_ptr<const SkinDataConfig> drawn =
+        DataController::Instance != nullptr ? DataController::Instance->GetRandomSkinWatchAds() : nullptr;
+    if (drawn) {
+      skinReceiver = drawn;
+      plat::Ref<UiImage> icon(iconSkin);
+      ContentLoader::LoadSprite("Skin.spriteatlas[skin_" + std::to_string(drawn->id) + "]",
+                                [icon](bool ok, const std::string& sprite) {
+                                  if (!ok) {
+                                    plat::Log::Error("Load asset fail. Asset not exits.");
+                                    return;
+                                  }
+                                  if (UiImage* image = icon.get()) image->sprite = sprite;
+                                });
+    }
+    co_await plat::WaitRealtime(kRouletteStep);
+  }
+  for (plat::GameObject* g : {unlockSkinFx, claimBtn, continueBtn, newSkinImage}) Show(g, true);
+}
+
+void WinState::OnClickClaimSkin() {
+  ScreenServices& ads = ScreenServices::Get();
+  if (!ads.IsRewardVideoAdsReady("skin_gift")) {
+    if (MessageManager::Instance != nullptr)
+      MessageManager::Instance->SendMessage(
+          Message(TeeMessageType::OnNotification, {plat::Localization::Get("notifi_no_ads_reward")}));
+    return;
+  }
+  plat::Ref<WinState> self(this);
+  ads.ShowVideoReward(
+      [self] {
+        if (WinState* s = self.get()) s->OnSkinEarned();
+      },
+      nullptr, "default");
+}
+
+void WinState::OnSkinEarned() {
+  plat::Log::Info("Nhận Skin và qua level tiếp theo");
+  ScreenServices::Get().TrackAdsReward("skin_gift", 0, 1);
+  if (DataController* data = DataController::Instance; data != nullptr && skinReceiver) {
+    data->AddSkin(skinReceiver->id);
+    data->gameData.currentSkin = skinReceiver->id;
+  }
+  AdReports::RewardEarnedLog("skin_gift");
+  if (auto* screen = plat::GameObject::FindObjectOfType<GamePlayUIController>()) {
+    screen->OnNextLevel(0);
+    if (screen->coinFx != nullptr) screen->coinFx->SetActive(true);
+  }
+}
+
+void WinState::SpawnEarnGoldEffect() {
+  if (coinStart != nullptr && coinEnd != nullptr) {
+    for (int i = 0; i < kCoinsFlying; ++i) {
+      plat::GameObject* splineObject = plat::GameObject::Create("spline", transform());
+      splineObject->transform()->localScale = {1, 1, 1};
+      auto* spline = splineObject->AddComponent<plat::Spline>();
+      spline->AddAnchor(coinStart->position());
+      spline->AddAnchor(coinEnd->position());
+      for (int a = 0; a < 2; ++a) spline->SetHandleIn(a, {float(plat::Random::Range(0, 1000)), 0, 0});
+      if (!coinTemplate) continue;
+      plat::GameObject* coin = plat::Instantiate(coinTemplate, splineObject->transform());
+      coin->transform()->SetPosition(coinStart->position() + plat::Vector3{0, 0, -0.1f});
+      coin->transform()->localRotationZ = 0;
+      plat::Ref<plat::GameObject> owner(splineObject);
+      plat::Tween::Path(coin->transform(), spline, 1.0 + 0.1 * i)
+          .SetDelay(0.1 * i)
+          .SetEase(plat::Ease::StrongInOut)
+          .OnComplete([owner] {
+            PlaySystem(&AudioManager::sfx_collect_coins, TypeAudio::system);
+            if (plat::GameObject* g = owner.get()) plat::Destroy(g);
+          });
+    }
+  }
+  if (CoinTweentext) CoinTweentext.Kill();
+  if (coinText == nullptr || DataController::Instance == nullptr) return;
+  CoinTweentext = plat::Tween::ValueInt(coinText->AsInt(), DataController::Instance->Coin(), 0.75,
+                                        [this](int v) {
+                                          coinText->text = std::to_string(v);
+                                          CoinTweentext = plat::Tween();
+                                        })
+                      .SetDelay(0.8)
+                      .SetEase(plat::Ease::Linear)
+                      .SetLink(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// The win panel: its entry sequence (sound, banners, the 100-coin reward, the unlocked level),
+// the skin-gift roulette of some levels and the coin flight into its counter.
+#include <memory>
+
+#include "game/data/SkinDataConfig.h"
+#include "game/ui/CommonState.h"
+#include "platform/anim/Tween.h"
+#include "platform/engine/GameObject.h"
+
+namespace game {
+
+class UiImage;
+class UiText;
+
+class WinState : public CommonState {
+ public:
+  static constexpr int kWinCoins = 100;
+  static constexpr int kCoinsFlying = 10;
+  static constexpr int kRouletteDraws = 25;
+  static constexpr float kRouletteStep = 0.1f;
+  static constexpr int kSkinGiftLevelType = 4;
+
+  plat::Template coinTemplate;
+  plat::GameObject* defaultState = nullptr;
+  plat::GameObject* skinState = nullptr;
+  plat::Transform* coinStart = nullptr;
+  plat::Transform* coinEnd = nullptr;
+  plat::GameObject* claimBtn = nullptr;
+  plat::GameObject* continueBtn = nullptr;
+  plat::GameObject* newSkinImage = nullptr;
+  std::shared_ptr<const SkinDataConfig> skinReceiver;
+  UiImage* iconSkin = nullptr;
+  plat::GameObject* unlockSkinFx = nullptr;
+  UiText* levelText = nullptr;
+  plat::GameObject* nativeAds = nullptr;
+  plat::Tween CoinTweentext;
+  UiText* coinText = nullptr;
+  plat::GameObject* coinArea = nullptr;
+
+  void SpawnEarnGoldEffect();
+  void OnGiveSkinState();
+  void OnClickClaimSkin();
+
+  void OnEnable() override;
+
+ protected:
+  void CheckPointer() override {}
+
+ private:
+  plat::Routine EnterSequence();
+  plat::Routine Roulette();
+  void OnSkinEarned();
+  bool entered_ = false;
+};
+
+}  // namespace game
