@@ -1,0 +1,1 @@
+#include "sdk/analytics/SendySubscribedStatus.h"
