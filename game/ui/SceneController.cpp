@@ -5,6 +5,7 @@
 
 #include "game/data/DataController.h"
 #include "game/play/MessageManager.h"
+#include "game/ui/ScreenServices.h"
 #include "game/ui/UiSlider.h"
 #include "game/ui/UiText.h"
 #include "platform/engine/GameObject.h"
@@ -68,6 +69,9 @@ plat::Routine SceneController::StartUp() {
   for (double counter = 0; counter < kAdsWaitLimit; counter = plat::Time::time() - start) {
     const float part = float(counter) / kAdsWaitLimit;
     SetProgress(part, std::to_string(int(part * 100)) + "%");
+    ScreenServices& ads = ScreenServices::Get();
+    if (ads.MediationInitDone()) isMediationInitDone = true;
+    if (ads.OpenAdsDone()) isOpenAdsDone = true;
     if (isMediationInitDone && isOpenAdsDone) {
       ready = true;
       break;

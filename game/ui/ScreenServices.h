@@ -20,6 +20,9 @@ class ScreenServices {
   virtual bool IsRewardVideoAdsReady(const std::string& placement);
   virtual void ShowVideoReward(Action onUserEarnedReward, Action onAdClosed, const std::string& placement);
   virtual void HideBannerAds();
+  // What the splash waits for: the mediation SDK has started, the app-open ad is over.
+  virtual bool MediationInitDone() { return false; }
+  virtual bool OpenAdsDone() { return false; }
 
   // Collapsible banner.
   virtual void CollapsibleLoadAd(bool isCollapse);

@@ -5,16 +5,15 @@
 #include "game/play/MessageManager.h"
 #include "game/ui/AdReports.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/ContentLoader.h"
 #include "game/ui/GamePlayUIController.h"
 #include "game/ui/ScreenServices.h"
 #include "game/ui/UiImage.h"
 #include "game/ui/UiText.h"
-#include "platform/anim/Spline.h"
 #include "platform/engine/Transform.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Log.h"
-#include "platform/system/Random.h"
 
 namespace game {
 
@@ -133,28 +132,8 @@ void WinState::OnSkinEarned() {
 }
 
 void WinState::SpawnEarnGoldEffect() {
-  if (coinStart != nullptr && coinEnd != nullptr) {
-    for (int i = 0; i < kCoinsFlying; ++i) {
-      plat::GameObject* splineObject = plat::GameObject::Create("spline", transform());
-      splineObject->transform()->localScale = {1, 1, 1};
-      auto* spline = splineObject->AddComponent<plat::Spline>();
-      spline->AddAnchor(coinStart->position());
-      spline->AddAnchor(coinEnd->position());
-      for (int a = 0; a < 2; ++a) spline->SetHandleIn(a, {float(plat::Random::Range(0, 1000)), 0, 0});
-      if (!coinTemplate) continue;
-      plat::GameObject* coin = plat::Instantiate(coinTemplate, splineObject->transform());
-      coin->transform()->SetPosition(coinStart->position() + plat::Vector3{0, 0, -0.1f});
-      coin->transform()->localRotationZ = 0;
-      plat::Ref<plat::GameObject> owner(splineObject);
-      plat::Tween::Path(coin->transform(), spline, 1.0 + 0.1 * i)
-          .SetDelay(0.1 * i)
-          .SetEase(plat::Ease::StrongInOut)
-          .OnComplete([owner] {
-            PlaySystem(&AudioManager::sfx_collect_coins, TypeAudio::system);
-            if (plat::GameObject* g = owner.get()) plat::Destroy(g);
-          });
-    }
-  }
+  if (coinStart != nullptr && coinEnd != nullptr)
+    CoinFlight::Spawn(transform(), coinTemplate, coinStart->position(), coinEnd->position(), kCoinsFlying);
   if (CoinTweentext) CoinTweentext.Kill();
   if (coinText == nullptr || DataController::Instance == nullptr) return;
   CoinTweentext = plat::Tween::ValueInt(coinText->AsInt(), DataController::Instance->Coin(), 0.75,

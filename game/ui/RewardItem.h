@@ -1,0 +1,26 @@
+#pragma once
+// One reward on the reward panel: its icon and "x" + quantity.
+#include <string>
+
+#include "game/data/Reward.h"
+#include "platform/engine/Component.h"
+
+namespace game {
+
+class UiImage;
+class UiText;
+
+class RewardItem : public plat::Component {
+ public:
+  Reward reward;
+  UiImage* rewardIcon = nullptr;
+  UiText* quantity = nullptr;
+
+  void Display();
+  // 12500 -> "12.500": groups of three digits separated by dots.
+  static std::string FormatQuantity(int quantity);
+
+  void Start() override { Display(); }
+};
+
+}  // namespace game
