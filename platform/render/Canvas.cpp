@@ -1,0 +1,61 @@
+#include "platform/render/Canvas.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/ScreenFit.h"
+#include "platform/render/WorldView.h"
+
+namespace plat {
+
+void Canvas::SetRenderMode(RenderMode m) {
+  renderMode = m;
+  raycasts = m == RenderMode::ScreenSpace;
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+Rect Canvas::CanvasRect() const {
+  if (renderMode == RenderMode::ScreenSpace) {
+    float w = float(Screen::width()), h = float(Screen::height());
+    return {-w * 0.5f, -h * 0.5f, w, h};
+  }
+  if (auto* rt = GetComponent<RectTransform>())
+    return {-rt->pivot.x * rt->sizeDelta.x, -rt->pivot.y * rt->sizeDelta.y, rt->sizeDelta.x, rt->sizeDelta.y};
+  return {};
+}
+
+Matrix2D Canvas::RootMatrix() const {
+  if (renderMode == RenderMode::ScreenSpace)
+    return Matrix2D::Translate({float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f});
+  return {};
+}
+
+Matrix2D Canvas::CanvasToWorld() const {
+  if (renderMode == RenderMode::ScreenSpace) return {};
+  const Transform* t = transform();
+  Vector3 p = t->position(), s = t->lossyScale();
+  return Matrix2D::TRS({p.x, p.y}, t->rotationZ(), {s.x, s.y});
+}
+
+Matrix2D Canvas::CanvasToScreen() const {
+  if (renderMode == RenderMode::ScreenSpace) return {};
+  return WorldView::WorldToScreen() * CanvasToWorld();
+}
+
+float Canvas::ScaleFactorFor(int outputWidth, int outputHeight) {
+  return ScreenFit::ForOutput(outputWidth, outputHeight).scale;
+}
+
+}  // namespace plat

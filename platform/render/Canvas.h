@@ -1,0 +1,38 @@
+#pragma once
+// The root of a tree of interface elements. Screen space: the canvas is the reference
+// resolution (1080x1920 logical pixels), drawn over the world and scaled into the window
+// by the renderer. World space: the canvas's RectTransform is laid out in the object's
+// local units and placed in the world through its Transform (in-level labels).
+#include "platform/engine/Component.h"
+#include "platform/engine/Vector2.h"
+#include "platform/input/Rect.h"
+#include "platform/render/Matrix2D.h"
+
+namespace plat {
+
+class Canvas : public Component {
+ public:
+  enum class RenderMode { ScreenSpace, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpace;
+  int sortingOrder = 0;
+  bool overrideSorting = false;  // a nested canvas with its own sortingOrder
+  bool raycasts = true;          // its graphics can be hit by the UI raycast (world canvases: off by default)
+
+  void SetRenderMode(RenderMode m);
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+
+  // The canvas's own rect in canvas units (origin at its pivot) and its map to canvas space.
+  Rect CanvasRect() const;
+  Matrix2D RootMatrix() const;
+  // Canvas units -> reference screen pixels (world canvases go through the main camera).
+  Matrix2D CanvasToScreen() const;
+  // Canvas units -> world (identity for screen space).
+  Matrix2D CanvasToWorld() const;
+
+  // Output pixels per canvas unit in an output of the given size (screen space).
+  static float ScaleFactorFor(int outputWidth, int outputHeight);
+};
+
+}  // namespace plat

@@ -1,0 +1,399 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Image.h"
+#include "platform/render/Shape.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/system/Log.h"
+
+namespace plat {
+namespace {
+
+struct Placement {
+  SDL_FRect dst{};
+  double angle = 0;
+  bool mirrored = false;
+  bool ok = false;
+};
+
+// Where a local rect lands in the output: centre, size, angle, mirror (output is y-down,
+// so an unmirrored map has a negative determinant).
+Placement Place(const Matrix2D& m, const Rect& r) {
+  Placement p;
+  Vector2 c = m.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  float w = std::fabs(r.width) * m.ScaleX(), h = std::fabs(r.height) * m.ScaleY();
+  if (!(w > 0.01f && h > 0.01f) || !std::isfinite(c.x) || !std::isfinite(c.y)) return p;
+  float det = m.a * m.d - m.b * m.c;
+  p.mirrored = det > 0;
+  double ang = p.mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
+  p.angle = ang * 180.0 / 3.14159265358979323846;
+  if (std::fabs(p.angle) < 0.01) p.angle = 0;
+  p.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  p.ok = true;
+  return p;
+}
+
+void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const Placement& p, bool flipX, bool flipY) {
+  int flip = SDL_FLIP_NONE;
+  if (p.mirrored != flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (flipY) flip |= SDL_FLIP_VERTICAL;
+  if (p.angle == 0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(r, t, src, &p.dst);
+  else
+    SDL_RenderCopyExF(r, t, src, &p.dst, p.angle, nullptr, SDL_RendererFlip(flip));
+}
+
+void Tint(SDL_Texture* t, Color c, float alpha) {
+  SDL_SetTextureColorMod(t, c.R8(), c.G8(), c.B8());
+  SDL_SetTextureAlphaMod(t, Color(0, 0, 0, c.a * alpha).A8());
+}
+
+std::string ColorKey(Color c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.R8(), c.G8(), c.B8(), c.A8());
+  return buf;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* r, SDL_Surface* surface)
+    : renderer_(r), surface_(surface), textures_(std::make_unique<TextureCache>(r)),
+      texts_(std::make_unique<TextCache>(r)) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  texts_.reset();
+  textures_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    Log::Error(std::string("Cannot create a drawing surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(r, s));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync, bool software) {
+  SDL_Renderer* r = nullptr;
+  if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    Log::Error(std::string("Cannot create a renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(r, nullptr));
+}
+
+int Renderer::outputWidth() const {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int Renderer::outputHeight() const {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+ScreenFit Renderer::fit() const {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return ScreenFit::ForOutput(w, h);
+}
+
+void Renderer::Render() {
+  ScreenFit f = fit();
+  toOutput_ = f.LogicalToOutput();
+  SDL_SetRenderDrawColor(renderer_, letterbox.R8(), letterbox.G8(), letterbox.B8(), 255);
+  SDL_RenderClear(renderer_);
+  Rect pic = f.PictureRect();
+  SDL_FRect picRect{pic.x, pic.y, pic.width, pic.height};
+  SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
+  SDL_RenderFillRectF(renderer_, &picRect);
+  SDL_Rect clip{int(std::floor(pic.x)), int(std::floor(pic.y)), int(std::ceil(pic.width)), int(std::ceil(pic.height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+
+  list_.Build();
+  lastDrawCount_ = 0;
+  for (const DrawItem& item : list_.items()) {
+    switch (item.kind) {
+      case DrawItem::Kind::Image: DrawImage(item); break;
+      case DrawItem::Kind::Text: DrawText(item); break;
+      case DrawItem::Kind::Shape: DrawShape(item); break;
+      case DrawItem::Kind::Sprite: DrawSprite(item); break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::Present() { SDL_RenderPresent(renderer_); }
+
+void Renderer::FillQuad(const Matrix2D& m, const Rect& r, Color c) {
+  if (c.a <= 0) return;
+  SDL_Color col{c.R8(), c.G8(), c.B8(), c.A8()};
+  Placement p = Place(m, r);
+  if (!p.ok) return;
+  if (p.angle == 0) {
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(renderer_, &p.dst);
+  } else {
+    Vector2 pts[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      Vector2 q = m.Apply(pts[i]);
+      v[i] = SDL_Vertex{{q.x, q.y}, col, {0, 0}};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+  }
+  ++lastDrawCount_;
+}
+
+void Renderer::DrawImage(const DrawItem& item) {
+  auto* img = static_cast<Image*>(item.component);
+  Matrix2D m = toOutput_ * item.toScreen;
+  Rect r = item.rect;
+  float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+  bool filled = img->type == Image::Type::Filled;
+  if (filled && fill <= 0) return;
+  SpriteLibrary& lib = SpriteLibrary::Get();
+  if (img->sprite.empty() || !lib.Has(img->sprite)) {
+    Rect q = r;
+    if (filled && img->fillMethod == Image::FillMethod::Horizontal) {
+      q.width = r.width * fill;
+      if (img->fillOrigin == 1) q.x = r.xMax() - q.width;
+    } else if (filled) {
+      q.height = r.height * fill;
+      if (img->fillOrigin == 1) q.y = r.yMax() - q.height;
+    }
+    FillQuad(m, q, img->color.WithAlpha(img->color.a * item.alpha));
+    return;
+  }
+  Vector2 native = lib.Size(img->sprite);
+  if (native.x <= 0 || native.y <= 0) return;
+  if (img->preserveAspect && r.width > 0 && r.height > 0) {
+    float k = std::min(r.width / native.x, r.height / native.y);
+    float w = native.x * k, h = native.y * k;
+    r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+  }
+  float pxPerUnit = std::max(std::fabs(r.width) * m.ScaleX() / native.x, std::fabs(r.height) * m.ScaleY() / native.y);
+  const TextureCache::Tex* tex = textures_->Sprite(img->sprite, pxPerUnit);
+  if (!tex) return;
+  Tint(tex->texture, img->color, item.alpha);
+  float sx = float(tex->width) / native.x, sy = float(tex->height) / native.y;  // texture px per unit
+
+  if (img->type == Image::Type::Sliced) {
+    SpriteBorder b = lib.Border(img->sprite);
+    float k = 1;
+    if (b.left + b.right > r.width) k = std::min(k, r.width / std::max(b.left + b.right, 1e-3f));
+    if (b.bottom + b.top > r.height) k = std::min(k, r.height / std::max(b.bottom + b.top, 1e-3f));
+    // Local x / y cuts (y up) and texture x / y cuts (y down).
+    float lx[4] = {r.x, r.x + b.left * k, r.xMax() - b.right * k, r.xMax()};
+    float ly[4] = {r.y, r.y + b.bottom * k, r.yMax() - b.top * k, r.yMax()};
+    int tx[4] = {0, int(std::lround(b.left * sx)), tex->width - int(std::lround(b.right * sx)), tex->width};
+    int ty[4] = {tex->height, tex->height - int(std::lround(b.bottom * sy)), int(std::lround(b.top * sy)), 0};
+    for (int yi = 0; yi < 3; ++yi) {
+      for (int xi = 0; xi < 3; ++xi) {
+        Rect piece{lx[xi], ly[yi], lx[xi + 1] - lx[xi], ly[yi + 1] - ly[yi]};
+        SDL_Rect src{tx[xi], ty[yi + 1], tx[xi + 1] - tx[xi], ty[yi] - ty[yi + 1]};
+        if (piece.width <= 0 || piece.height <= 0 || src.w <= 0 || src.h <= 0) continue;
+        // Pieces overlap by a hair so no seam shows between them.
+        Placement p = Place(m, piece);
+        if (!p.ok) continue;
+        p.dst.w += 0.5f;
+        p.dst.h += 0.5f;
+        Copy(renderer_, tex->texture, &src, p, img->flipX, false);
+      }
+    }
+    ++lastDrawCount_;
+    return;
+  }
+
+  SDL_Rect src{0, 0, tex->width, tex->height};
+  if (filled && img->fillMethod == Image::FillMethod::Horizontal) {
+    float w = r.width * fill;
+    int sw = std::max(1, int(std::lround(tex->width * fill)));
+    if (img->fillOrigin == 1) {
+      r.x = r.xMax() - w;
+      src.x = tex->width - sw;
+    }
+    r.width = w;
+    src.w = sw;
+  } else if (filled) {
+    float h = r.height * fill;
+    int sh = std::max(1, int(std::lround(tex->height * fill)));
+    if (img->fillOrigin == 1) {
+      r.y = r.yMax() - h;
+    } else {
+      src.y = tex->height - sh;
+    }
+    r.height = h;
+    src.h = sh;
+  }
+  Placement p = Place(m, r);
+  if (!p.ok) return;
+  Copy(renderer_, tex->texture, &src, p, img->flipX, false);
+  ++lastDrawCount_;
+}
+
+void Renderer::DrawText(const DrawItem& item) {
+  auto* txt = static_cast<Text*>(item.component);
+  if (txt->text.empty()) return;
+  Matrix2D m = toOutput_ * item.toScreen;
+  float sx = m.ScaleX(), sy = m.ScaleY();
+  if (sx <= 0 || sy <= 0) return;
+  const Rect& r = item.rect;
+  int px = std::clamp(int(std::lround(txt->fontSize * sy)), 1, 512);
+  int outline = txt->outlineWidth > 0 ? std::max(1, int(std::lround(txt->outlineWidth * sy))) : 0;
+  int wrap = txt->wrap && r.width > 0 ? std::max(1, int(std::floor(r.width * sx))) : 0;
+  const TextCache::Entry* e =
+      texts_->Get(txt->text, px, txt->bold, txt->color, outline, txt->outlineColor, wrap, txt->alignment);
+  if (!e) return;
+  if (txt->shrinkToFit && r.width > 0 && r.height > 0) {
+    float k = std::min(r.width * sx / float(e->width), r.height * sy / float(e->height));
+    if (k < 1) {
+      int px2 = std::max(1, int(std::floor(px * k)));
+      int out2 = outline > 0 ? std::max(1, int(std::lround(outline * k))) : 0;
+      if (const auto* e2 = texts_->Get(txt->text, px2, txt->bold, txt->color, out2, txt->outlineColor, wrap, txt->alignment))
+        e = e2;
+    }
+  }
+  float bw = float(e->width) / sx, bh = float(e->height) / sy;
+  float x = r.x + (r.width - bw) * 0.5f, y = r.y + (r.height - bh) * 0.5f;
+  switch (txt->alignment) {
+    case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: x = r.x; break;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: x = r.xMax() - bw; break;
+    default: break;
+  }
+  switch (txt->alignment) {
+    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: y = r.yMax() - bh; break;
+    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: y = r.y; break;
+    default: break;
+  }
+  Placement p = Place(m, {x, y, bw, bh});
+  if (!p.ok) return;
+  if (p.angle == 0 && !p.mirrored) {  // whole pixels keep glyphs crisp
+    p.dst.x = std::round(p.dst.x);
+    p.dst.y = std::round(p.dst.y);
+    p.dst.w = float(e->width);
+    p.dst.h = float(e->height);
+  }
+  SDL_SetTextureColorMod(e->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(e->texture, Color(0, 0, 0, txt->color.a * item.alpha).A8());
+  Copy(renderer_, e->texture, nullptr, p, false, false);
+  ++lastDrawCount_;
+}
+
+void Renderer::DrawShape(const DrawItem& item) {
+  auto* sh = static_cast<Shape*>(item.component);
+  Matrix2D m = toOutput_ * item.toScreen;
+  float sx = m.ScaleX(), sy = m.ScaleY();
+  const Rect& r = item.rect;
+  int w = int(std::lround(std::fabs(r.width) * sx)), h = int(std::lround(std::fabs(r.height) * sy));
+  if (w < 1 || h < 1 || w > 8192 || h > 8192) return;
+  float k = std::min(sx, sy);
+  int margin = sh->shadow > 0 ? int(std::ceil(sh->shadow * k * 2.5f)) : 0;
+  float radius = sh->cornerRadius * k, outline = sh->outlineWidth * k, blur = sh->shadow * k;
+  std::string key = std::to_string(int(sh->kind)) + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" +
+                    std::to_string(int(radius * 4)) + ":" + std::to_string(int(outline * 4)) + ":" +
+                    std::to_string(int(blur * 4)) + ":" + ColorKey(sh->color) + ColorKey(sh->gradient ? sh->bottomColor : sh->color) +
+                    ColorKey(sh->outlineColor);
+  const Shape::Kind kind = sh->kind;
+  Color top = sh->color.WithAlpha(1), bottom = (sh->gradient ? sh->bottomColor : sh->color).WithAlpha(1);
+  Color outlineColor = sh->outlineColor;
+  const TextureCache::Tex* tex = textures_->Procedural(key, [=] {
+    Raster ras(float(w + 2 * margin), float(h + 2 * margin), 1);
+    float fx = float(margin), fy = float(margin), fw = float(w), fh = float(h);
+    Sdf body = kind == Shape::Kind::RoundedRect ? Sdf::RoundRect(fx, fy, fw, fh, radius)
+               : kind == Shape::Kind::Circle   ? Sdf::Circle({fx + fw / 2, fy + fh / 2}, std::min(fw, fh) / 2)
+                                               : Sdf::Ellipse({fx + fw / 2, fy + fh / 2}, fw / 2, fh / 2);
+    if (blur > 0) ras.Shadow(body, Color(0, 0, 0, 0.35f), {0, blur * 0.5f}, blur);
+    Paint paint = Paint::Vertical(fy, top, fy + fh, bottom);
+    if (outline > 0) {
+      ras.Fill(body, outlineColor);
+      ras.Fill(body.Grown(-outline), paint);
+    } else {
+      ras.Fill(body, paint);
+    }
+    return ras.ToImage();
+  });
+  if (!tex) return;
+  Rect big = r;
+  if (margin > 0) {
+    float mx = float(margin) / sx * (r.width < 0 ? -1.0f : 1.0f), my = float(margin) / sy;
+    big = {r.x - mx, r.y - my, r.width + 2 * mx, r.height + 2 * my};
+  }
+  Placement p = Place(m, big);
+  if (!p.ok) return;
+  SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex->texture, Color(0, 0, 0, sh->color.a * item.alpha).A8());
+  Copy(renderer_, tex->texture, nullptr, p, false, false);
+  ++lastDrawCount_;
+}
+
+void Renderer::DrawSprite(const DrawItem& item) {
+  auto* sr = static_cast<SpriteRenderer*>(item.component);
+  if (sr->sprite.empty()) return;
+  SpriteLibrary& lib = SpriteLibrary::Get();
+  Vector2 native = lib.Size(sr->sprite);
+  if (native.x <= 0 || native.y <= 0) return;
+  Matrix2D m = toOutput_ * item.toScreen;
+  const Rect& r = item.rect;
+  float pxPerUnit = std::max(std::fabs(r.width) * m.ScaleX() / native.x, std::fabs(r.height) * m.ScaleY() / native.y);
+  const TextureCache::Tex* tex = textures_->Sprite(sr->sprite, pxPerUnit);
+  if (!tex) return;
+  Placement p = Place(m, r);
+  if (!p.ok) return;
+  Tint(tex->texture, sr->color, item.alpha);
+  Copy(renderer_, tex->texture, nullptr, p, sr->flipX, sr->flipY);
+  ++lastDrawCount_;
+}
+
+RgbaImage Renderer::ReadPixels() {
+  int w = outputWidth(), h = outputHeight();
+  RgbaImage img(w, h);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), w * 4) != 0) return {};
+  return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  RgbaImage img = ReadPixels();
+  if (img.empty()) {
+    Log::Error(std::string("Screenshot failed: ") + SDL_GetError());
+    return false;
+  }
+  for (size_t i = 3; i < size_t(img.width()) * size_t(img.height()) * 4; i += 4) img.data()[i] = 255;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.data(), img.width(), img.height(), 32, img.width() * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  IMG_Init(IMG_INIT_PNG);
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("Screenshot could not be written to " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,57 @@
+#pragma once
+// Every picture of the game, drawn by our own code into RGBA images by key. Keys may be
+// given with a ".png" ending ("Mission_0.png"). Pictures are painted on first use (or all
+// at once by GenerateAll at start-up) and kept. Sizes are in design units, which are
+// reference canvas pixels (1080x1920 screen).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Vector2.h"
+#include "platform/render/Raster.h"
+#include "platform/render/RgbaImage.h"
+
+namespace plat {
+
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;  // design units kept unscaled when sliced
+};
+
+class SpriteLibrary {
+ public:
+  using Painter = std::function<void(Raster&)>;
+
+  static SpriteLibrary& Get();  // with every built-in picture registered
+
+  // pxPerUnit: texture resolution (1 = one pixel per reference pixel).
+  void Register(const std::string& key, Vector2 size, Painter painter, float pxPerUnit = 1, SpriteBorder border = {});
+  void Alias(const std::string& alias, const std::string& key);
+
+  bool Has(const std::string& key) const;
+  Vector2 Size(const std::string& key) const;          // {0,0} when unknown
+  SpriteBorder Border(const std::string& key) const;
+  float PixelsPerUnit(const std::string& key) const;
+  const RgbaImage* Image(const std::string& key);      // nullptr when unknown
+  std::vector<std::string> Keys() const;               // sorted, aliases included
+  void GenerateAll();
+  int generatedCount() const;
+
+ private:
+  SpriteLibrary();
+  struct Entry {
+    Vector2 size;
+    Painter painter;
+    float pxPerUnit = 1;
+    SpriteBorder border;
+    std::unique_ptr<RgbaImage> image;
+  };
+  const Entry* Find(const std::string& key) const;
+  Entry* Find(const std::string& key);
+
+  std::map<std::string, Entry> entries_;
+  std::map<std::string, std::string> aliases_;
+};
+
+}  // namespace plat

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Camera.h"
+#include "platform/input/Screen.h"
+#include "platform/input/UiRaycast.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/CanvasGroup.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shape.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+
+namespace plat {
+namespace {
+
+class RenderingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Get().Reset();
+    Screen::SetResolution(Screen::kReferenceWidth, Screen::kReferenceHeight);
+  }
+  void TearDown() override { Engine::Get().Reset(); }
+
+  static Canvas* MakeCanvas(const char* name, int order = 0) {
+    GameObject* g = GameObject::Create(name);
+    auto* c = g->AddComponent<Canvas>();
+    c->sortingOrder = order;
+    return c;
+  }
+  template <class T>
+  static T* MakeUi(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rt = g->AddComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return g->AddComponent<T>();
+  }
+
+  // A small level-like scene: a background, world sprites, a panel with text and shapes.
+  static void BuildScene() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 8;
+    Canvas* back = MakeCanvas("Back", -10);
+    auto* bg = MakeUi<Image>("bg", back->transform(), {0, 0}, {0, 0});
+    bg->GetComponent<RectTransform>()->StretchToParent();
+    bg->sprite = "bg_0";
+    const char* kinds[] = {"e_0", "e_3", "hero_1", "ob_4", "tg_0", "coin"};
+    for (int i = 0; i < 6; ++i) {
+      GameObject* s = GameObject::Create(kinds[i]);
+      s->transform()->localPosition = Vector3(-3.0f + float(i) * 1.3f, -1.0f + float(i % 2), 0);
+      auto* sr = s->AddComponent<SpriteRenderer>();
+      sr->sprite = kinds[i];
+      sr->sortingOrder = i;
+      sr->flipX = i % 2 == 1;
+    }
+    Canvas* ui = MakeCanvas("UI", 5);
+    auto* panel = MakeUi<Image>("panel", ui->transform(), {0, 300}, {700, 360});
+    panel->sprite = "panel";
+    panel->type = Image::Type::Sliced;
+    auto* title = MakeUi<Text>("title", panel->transform(), {0, 100}, {600, 90});
+    title->text = "Tầng 12 — Chiến thắng!";
+    title->fontSize = 56;
+    title->bold = true;
+    title->color = Color::Hex(0xffffff);
+    title->outlineWidth = 4;
+    auto* bar = MakeUi<Image>("bar", panel->transform(), {0, -40}, {500, 40});
+    bar->color = Color::Hex(0x4cc63a);
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0.6f;
+    auto* dot = MakeUi<Shape>("dot", panel->transform(), {250, -120}, {90, 90});
+    dot->kind = Shape::Kind::Circle;
+    dot->color = Color::Hex(0xe8443a);
+    dot->outlineWidth = 5;
+    dot->shadow = 6;
+    auto* button = MakeUi<Image>("button", ui->transform(), {0, -500}, {420, 150});
+    button->sprite = "button_green";
+    button->type = Image::Type::Sliced;
+    auto* label = MakeUi<Text>("label", button->transform(), {0, 6}, {400, 120});
+    label->text = "Chơi tiếp";
+    label->fontSize = 60;
+    label->bold = true;
+    label->outlineWidth = 3;
+    label->outlineColor = Color::Hex(0x1e5a1e);
+    auto* rotated = MakeUi<Image>("gem", ui->transform(), {-300, -200}, {100, 100});
+    rotated->sprite = "star";
+    rotated->transform()->localRotationZ = 30;
+  }
+
+  static RgbaImage RenderOnce(int w, int h) {
+    auto r = Renderer::CreateSoftware(w, h);
+    EXPECT_TRUE(r);
+    if (!r) return {};
+    r->Render();
+    return r->ReadPixels();
+  }
+};
+
+std::vector<std::string> Names(const DrawList& list) {
+  std::vector<std::string> out;
+  for (const DrawItem& i : list.items()) out.push_back(i.component->gameObject()->name);
+  return out;
+}
+
+TEST_F(RenderingTest, DrawOrderIsCanvasOrderThenHierarchy) {
+  Canvas* top = MakeCanvas("top", 10);
+  Canvas* bottom = MakeCanvas("bottom", -1);
+  auto* a = MakeUi<Image>("a", top->transform(), {}, {10, 10});
+  MakeUi<Image>("a1", a->transform(), {}, {10, 10});
+  MakeUi<Image>("b", top->transform(), {}, {10, 10});
+  MakeUi<Image>("c", bottom->transform(), {}, {10, 10});
+  GameObject* s1 = GameObject::Create("sprite5");
+  s1->AddComponent<SpriteRenderer>()->sortingOrder = 5;
+  GameObject* s2 = GameObject::Create("sprite0");
+  s2->AddComponent<SpriteRenderer>()->sortingOrder = 0;
+  Canvas* world = MakeCanvas("world", 3);
+  world->SetRenderMode(Canvas::RenderMode::WorldSpace);
+  MakeUi<Text>("label", world->transform(), {}, {10, 10});
+  DrawList list;
+  list.Build();
+  // World first (sprites and world canvases by order), then screen canvases by order.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"sprite0", "label", "sprite5", "c", "a", "a1", "b"}));
+
+  a->transform()->SetAsLastSibling();  // now after b
+  list.Build();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"sprite0", "label", "sprite5", "c", "b", "a", "a1"}));
+
+  a->gameObject()->SetActive(false);
+  top->SetEnabled(false);
+  bottom->sortingOrder = 20;
+  list.Build();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"sprite0", "label", "sprite5", "c"}));
+}
+
+TEST_F(RenderingTest, FrameIsDrawnAndRepeatsExactly) {
+  BuildScene();
+  RgbaImage first = RenderOnce(270, 480);
+  ASSERT_FALSE(first.empty());
+  std::set<uint32_t> colours;
+  for (int y = 0; y < first.height(); y += 3)
+    for (int x = 0; x < first.width(); x += 3) {
+      const uint8_t* p = first.At(x, y);
+      colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+  EXPECT_GT(colours.size(), 200u) << "the frame looks blank";
+  RgbaImage second = RenderOnce(270, 480);
+  ASSERT_EQ(second.width(), first.width());
+  EXPECT_TRUE(std::equal(first.data(), first.data() + size_t(first.width()) * first.height() * 4, second.data()));
+}
+
+TEST_F(RenderingTest, LetterboxBarsOutsideTheReferencePicture) {
+  BuildScene();
+  auto r = Renderer::CreateSoftware(400, 400);
+  ASSERT_TRUE(r);
+  r->Render();
+  RgbaImage img = r->ReadPixels();
+  ScreenFit f = r->fit();
+  EXPECT_NEAR(f.offsetX, (400 - 1080 * 400.0f / 1920) / 2, 1e-3f);
+  const uint8_t* bar = img.At(5, 200);
+  EXPECT_EQ(bar[0], r->letterbox.R8());
+  EXPECT_EQ(bar[1], r->letterbox.G8());
+  const uint8_t* inside = img.At(200, 100);
+  EXPECT_NE(inside[0] | inside[1] << 8 | inside[2] << 16, r->letterbox.R8() | r->letterbox.G8() << 8 | r->letterbox.B8() << 16);
+}
+
+TEST_F(RenderingTest, ScreenshotIsAPngOfTheOutput) {
+  BuildScene();
+  auto r = Renderer::CreateSoftware(135, 240);
+  ASSERT_TRUE(r);
+  r->Render();
+  auto path = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(r->SaveScreenshot(path.string()));
+  SDL_Surface* back = IMG_Load(path.string().c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 135);
+  EXPECT_EQ(back->h, 240);
+  SDL_FreeSurface(back);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(r->SaveScreenshot("/nonexistent-dir/x.png"));
+}
+
+TEST_F(RenderingTest, AlphaOfCanvasGroupsFadesTheirTree) {
+  Canvas* c = MakeCanvas("UI");
+  auto* box = MakeUi<Image>("box", c->transform(), {}, {1080, 1920});
+  box->color = Color::Hex(0xff0000);
+  auto r = Renderer::CreateSoftware(108, 192);
+  r->background = Color::Hex(0x000000);
+  r->Render();
+  EXPECT_EQ(r->ReadPixels().At(50, 50)[0], 255);
+  auto* group = box->gameObject()->AddComponent<CanvasGroup>();
+  group->alpha = 0.5f;
+  r->Render();
+  EXPECT_NEAR(r->ReadPixels().At(50, 50)[0], 128, 2);
+  group->alpha = 0;
+  r->Render();
+  EXPECT_EQ(r->ReadPixels().At(50, 50)[0], 0);
+}
+
+TEST_F(RenderingTest, GraphicsAnswerTheUiRaycast) {
+  Canvas* c = MakeCanvas("UI");
+  auto* button = MakeUi<Image>("button", c->transform(), {0, -500}, {400, 150});
+  auto* caption = MakeUi<Text>("caption", c->transform(), {0, 500}, {400, 150});
+  caption->text = "x";
+  EXPECT_TRUE(UiRaycast::IsPointerOverUI({540, 460}, ~0));
+  EXPECT_FALSE(UiRaycast::IsPointerOverUI({540, 300}, ~0));
+  EXPECT_FALSE(UiRaycast::IsPointerOverUI({540, 1460}, ~0)) << "texts let the pointer through";
+  button->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  EXPECT_FALSE(UiRaycast::IsPointerOverUI({540, 460}, ~0));
+  button->GetComponent<CanvasGroup>()->blocksRaycasts = true;
+  button->gameObject()->layer = 3;
+  EXPECT_FALSE(UiRaycast::IsPointerOverUI({540, 460}, 1 << 5));
+  EXPECT_TRUE(UiRaycast::IsPointerOverUI({540, 460}, 1 << 3));
+  button->SetEnabled(false);
+  EXPECT_FALSE(UiRaycast::IsPointerOverUI({540, 460}, ~0));
+}
+
+TEST(FontLibraryTest, VietnameseTextRendersWithItsGlyphs) {
+  FontLibrary& fonts = FontLibrary::Get();
+  ASSERT_TRUE(fonts.available()) << "DejaVu Sans is missing";
+  for (char32_t cp : {U'ạ', U'ư', U'ế', U'đ', U'Ờ', U'ỹ'}) {
+    EXPECT_TRUE(fonts.HasGlyph(cp, false)) << int(cp);
+    EXPECT_TRUE(fonts.HasGlyph(cp, true)) << int(cp);
+  }
+  SDL_Surface* s = fonts.Render("Xin chào! Đây là Tiếng Việt: ưởng, nghĩa, bữa", 32, true, Color::Hex(0xffffff), 2,
+                                Color::Hex(0x000000), 0, TextAnchor::MiddleCenter);
+  ASSERT_NE(s, nullptr);
+  EXPECT_GT(s->w, 300);
+  int visible = 0;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) visible += (row[x] >> 24) > 128 ? 1 : 0;
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  EXPECT_GT(visible, 1000);
+  EXPECT_EQ(fonts.Render("", 32, false, Color(), 0, Color(), 0, TextAnchor::MiddleCenter), nullptr);
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  ASSERT_TRUE(fonts.Measure("Chiến thắng", 20, false, w1, h1));
+  ASSERT_TRUE(fonts.Measure("Chiến thắng", 40, false, w2, h2));
+  EXPECT_GT(w2, w1 * 3 / 2);
+}
+
+TEST(SpriteLibraryTest, EveryKeyPaintsAVisiblePicture) {
+  SpriteLibrary& lib = SpriteLibrary::Get();
+  std::vector<std::string> keys = lib.Keys();
+  for (const char* k : {"hero_0", "hero_13", "skin_knight", "e_0", "e_7", "m_0", "ob_0", "ob_6", "tg_0", "tg_3", "bird",
+                        "cage", "coin", "bg_0", "bg_2", "cloud_0", "floor_stone", "floor_brick", "roof_red", "panel",
+                        "button_green", "Mission_0", "Mission_6", "reward_coin", "reward_skin", "reward_heart"})
+    EXPECT_TRUE(lib.Has(k)) << k;
+  EXPECT_TRUE(lib.Has("Mission_3.png"));
+  EXPECT_FALSE(lib.Has("no_such_picture"));
+  EXPECT_EQ(lib.Image("no_such_picture"), nullptr);
+  for (const std::string& k : keys) {
+    SCOPED_TRACE(k);
+    const RgbaImage* img = lib.Image(k);
+    ASSERT_NE(img, nullptr);
+    Vector2 size = lib.Size(k);
+    EXPECT_EQ(img->width(), int(std::ceil(size.x * lib.PixelsPerUnit(k))));
+    // At least a tenth of the picture is drawn (a cage is mostly holes, a glow is soft).
+    EXPECT_GT(img->CountVisible(), img->width() * img->height() / 10);
+  }
+}
+
+TEST(SpriteLibraryTest, SkinsAndEnemiesLookDifferent) {
+  SpriteLibrary& lib = SpriteLibrary::Get();
+  auto differs = [&](const std::string& a, const std::string& b) {
+    const RgbaImage* x = lib.Image(a);
+    const RgbaImage* y = lib.Image(b);
+    if (x->width() != y->width() || x->height() != y->height()) return true;
+    size_t diff = 0;
+    for (size_t i = 0; i < size_t(x->width()) * x->height() * 4; ++i) diff += x->data()[i] != y->data()[i] ? 1 : 0;
+    return diff > size_t(x->width()) * x->height() / 20;
+  };
+  for (int i = 0; i < 14; ++i)
+    for (int j = i + 1; j < 14; ++j) EXPECT_TRUE(differs("hero_" + std::to_string(i), "hero_" + std::to_string(j))) << i << " " << j;
+  for (int i = 0; i < 8; ++i)
+    for (int j = i + 1; j < 8; ++j) EXPECT_TRUE(differs("e_" + std::to_string(i), "e_" + std::to_string(j))) << i << " " << j;
+}
+
+}  // namespace
+}  // namespace plat
