@@ -23,6 +23,11 @@ namespace game {
 
 void LevelController::Awake() { ClaimInstance(false); }
 
+// Cleared at once: the next level's controller arrives in the same frame as this one goes.
+void LevelController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
 void LevelController::Start() {
   currentTower = 0;
   if (DataController::Instance != nullptr)

@@ -43,6 +43,7 @@ class LevelController : public plat::SingleInstance<LevelController> {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   void InitData();
   void InitTower();

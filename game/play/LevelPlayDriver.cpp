@@ -94,6 +94,7 @@ void LevelPlayDriver::Begin(int level) {
     MessageManager::Instance->AddSubcriber(TeeMessageType::OnGameLose, this);
     subscribed_ = true;
   }
+  staleLevel_ = LevelController::Instance;
   plat::SceneManager::LoadScene(MainGameScene::kName);
   if (!hook_) hook_ = plat::Engine::Get().AddPreFrameHook([this] { OnFrame(); });
   outcome_ = Outcome();
@@ -168,7 +169,7 @@ void LevelPlayDriver::OnFrame() {
   if (outcome_.decided) return;
   if (!active_) {
     // The first frame of the gameplay scene: the clock of the outcome starts here.
-    if (LevelController::Instance == nullptr) return;
+    if (LevelController::Instance == nullptr || LevelController::Instance == staleLevel_) return;
     active_ = true;
     startTime_ = plat::Time::time();
   }

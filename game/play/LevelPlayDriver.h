@@ -80,6 +80,7 @@ class LevelPlayDriver : public IMessageHandle {
   int phaseFrames_ = 0;
   plat::Vector3 from_, to_;
   int readyFrames_ = 0;
+  const void* staleLevel_ = nullptr;  // the level controller of the scene being replaced
 };
 
 }  // namespace game

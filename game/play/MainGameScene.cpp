@@ -84,7 +84,7 @@ plat::GameObject* MainGameScene::BuildHero(plat::Transform* parent) {
   detector->tag = StringEnum::TAG_CHECK_FLOOR;
   detector->layer = kLayerHeroDetector;
   auto* sensor = detector->AddComponent<plat::BoxCollider2D>();
-  sensor->size = {40, 40};
+  sensor->size = {kDetectorSize, kDetectorSize};
   sensor->isTrigger = true;
   plat::GameObject* label = Make("PointText", g->transform(), {0, ObjectTemplates::kLabelY + 15, 0});
   hero->pointText = label->AddComponent<TextLabel>();

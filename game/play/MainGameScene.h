@@ -34,7 +34,10 @@ class MainGameScene {
   static constexpr float kTowerSpacing = 600;  // one scroll step of the level controller
   static constexpr float kFloorBaseY = -800;
   static constexpr float kFloorHeight = 294;
-  static constexpr float kFloorWidth = 440, kFloorColliderHeight = 290;
+  // Floor colliders leave a gap wider than the hero's detector, which so never touches two
+  // floors at once (leaving one would clear the drop target the other just set).
+  static constexpr float kFloorWidth = 440, kFloorColliderHeight = 250;
+  static constexpr float kDetectorSize = 20;
   static constexpr float kSlotY = -60;
 
   static constexpr int kLayerFloor = 8;

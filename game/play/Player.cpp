@@ -54,6 +54,7 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
+  if (Instance == this) Instance = nullptr;  // the next level's hero arrives in the same frame
   if (MessageManager::Instance) MessageManager::Instance->RemoveSubcriber(TeeMessageType::OnChangeSkin, this);
 }
 

@@ -1,6 +1,6 @@
 #include "PlayFixture.h"
 
-#include <mutex>
+#include <cstdio>
 
 #include "game/data/DataController.h"
 #include "game/data/LevelConfig.h"
@@ -10,6 +10,7 @@
 #include "game/play/MessageManager.h"
 #include "game/play/Player.h"
 #include "game/play/TowerEnemy.h"
+#include "game/play/TowerPlayer.h"
 #include "platform/anim/TweenRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -60,6 +61,10 @@ void PlayFixture::SetUp() {
 }
 
 void PlayFixture::TearDown() {
+  if (HasFailure()) {  // the game's own account of what happened
+    size_t from = logs_.size() > 80 ? logs_.size() - 80 : 0;
+    for (size_t i = from; i < logs_.size(); ++i) std::printf("  %8.3f  %s\n", logs_[i].time, logs_[i].text.c_str());
+  }
   driver_.reset();
   if (MessageManager::Instance) MessageManager::Instance->ForgetHandle(recorder_.get());
   plat::Engine::Get().Reset();
@@ -95,6 +100,26 @@ LevelPlayDriver::Outcome PlayFixture::Play(int level, const std::string& plan, d
   EXPECT_TRUE(moves) << error;
   driver_ = std::make_unique<LevelPlayDriver>(moves.value_or(std::vector<LevelPlayDriver::Move>{}));
   return driver_->Play(level, maxSeconds);
+}
+
+bool PlayFixture::RunUntilReady(double maxSeconds) {
+  Run(3.0 / 60.0);  // let the last move take effect first
+  return RunUntil([] { return LevelPlayDriver::HeroReady() || LevelController::Instance->levelOver(); }, maxSeconds);
+}
+
+LevelPlayDriver& PlayFixture::BeginPlan(int level, const std::string& plan) {
+  std::string error;
+  auto moves = LevelPlayDriver::ParsePlan(plan, &error);
+  EXPECT_TRUE(moves) << error;
+  driver_ = std::make_unique<LevelPlayDriver>(moves.value_or(std::vector<LevelPlayDriver::Move>{}));
+  driver_->Begin(level);
+  return *driver_;
+}
+
+BlockObject* PlayFixture::HeroFloor(int floor) const {
+  plat::GameObject* tower = plat::GameObject::Find("PlayerTower");
+  auto* hero = tower ? tower->GetComponent<TowerPlayer>() : nullptr;
+  return hero ? hero->listBlock.at(floor).get() : nullptr;
 }
 
 namespace {

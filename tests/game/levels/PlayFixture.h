@@ -37,11 +37,17 @@ class PlayFixture : public ::testing::Test {
   // Plays a plan to the end with the driver.
   LevelPlayDriver::Outcome Play(int level, const std::string& plan, double maxSeconds = 60);
 
+  // Runs until the hero may take its next move or the level is decided.
+  bool RunUntilReady(double maxSeconds = 15);
+  // Starts the driver on a plan without running frames (the test runs them).
+  LevelPlayDriver& BeginPlan(int level, const std::string& plan);
+
   // Injected finger moves, as a player makes them.
   void DragHeroTo(int tower, int floor);
   void TapFloor(int tower, int floor);
 
   BlockObject* Floor(int tower, int floor) const;
+  BlockObject* HeroFloor(int floor) const;  // of the hero's first tower
   TowerEnemy* Tower(int tower) const;
   // Game time of the first message of that type / log line with that text; -1 when none.
   double MessageTime(const std::string& type) const;
