@@ -12,6 +12,8 @@
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/system/Resources.h"
+#include "sdk/analytics/ORQUser.h"
+#include "sdk/analytics/Property.h"
 
 namespace game {
 
@@ -29,8 +31,8 @@ void Send(const std::string& name, const std::vector<plat::AnalyticsParameter>& 
 void CloudServiceController::Awake() {
   if (!ClaimInstance(true)) return;
   if (!setUserProperty) {
-    setUserProperty = [](int preset, const std::string&) {
-      plat::Log::Info("ORQ user property " + std::to_string(preset) + " is not sent: no user module");
+    setUserProperty = [](int preset, const std::string& value) {
+      orq::ORQUser::SetUserProperties({orq::Property(static_cast<orq::PropertyPreset>(preset), value)});
     };
   }
   StartServices();

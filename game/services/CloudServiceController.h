@@ -22,8 +22,7 @@ class CloudServiceController : public plat::SingleInstance<CloudServiceControlle
   bool isTestMode = false;              // level tables and "Info_Max_Level" from the shipped resources only
   plat::CloudServices* auth = nullptr;  // the sign-in service, once the dependencies are available
 
-  // Sends one SDK user property. Until the SDK's user module is wired in (see the app), the
-  // default only logs it.
+  // Sends one SDK user property (default: the SDK's user module; tests replace it).
   std::function<void(int preset, const std::string& value)> setUserProperty;
 
   // Remote configuration.

@@ -10,6 +10,9 @@
 #include "platform/standins/AttributionSdk.h"
 #include "platform/system/Log.h"
 #include "sdk/analytics/ORQAnalytics.h"
+#include "sdk/analytics/ORQApp.h"
+#include "sdk/analytics/ORQUser.h"
+#include "sdk/analytics/Property.h"
 #include "sdk/core/ORQCore.h"
 
 namespace game {
@@ -28,14 +31,16 @@ int MaxLevel() { return DataController::Instance ? DataController::Instance->gam
 void ORQCustom::Awake() {
   if (!ClaimInstance(true)) return;
   if (!getUpdate) {
-    getUpdate = [](const std::string&, UpdateInfoCallback, std::function<void()> nothing,
-                   std::function<void(long long, const std::string&)>) {
-      if (nothing) nothing();
+    getUpdate = [](const std::string& language, UpdateInfoCallback onInfo, std::function<void()> nothing,
+                   std::function<void(long long, const std::string&)> onError) {
+      orq::ORQApp::GetUpdate(
+          language, [onInfo](const orq::UpdateInfo& info) { onInfo(info.forceUpdate, info.link); }, nothing,
+          [onError](int64_t status, const std::string& message) { onError(status, message); });
     };
   }
   if (!setUserProperty) {
-    setUserProperty = [](int preset, const std::string&) {
-      plat::Log::Info("ORQ user property " + std::to_string(preset) + " is not sent: no user module");
+    setUserProperty = [](int preset, const std::string& value) {
+      orq::ORQUser::SetUserProperties({orq::Property(static_cast<orq::PropertyPreset>(preset), value)});
     };
   }
 }

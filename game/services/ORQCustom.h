@@ -18,8 +18,8 @@ class ORQCustom : public plat::SingleInstance<ORQCustom>, public IMessageHandle 
   static constexpr float SUBSCRIBE_DELAY = 0.5f;
   static constexpr float PROPERTY_DELAY = 5.0f;
 
-  // The SDK's update check and user properties, wired by the app until the SDK's app and user
-  // modules exist. Without them the check answers "nothing to update" and the property is logged.
+  // The SDK's update check and user properties (defaults: the SDK's app and user modules; tests
+  // replace them).
   using UpdateInfoCallback = std::function<void(int forceUpdate, const std::string& link)>;
   using UpdateCheck = std::function<void(const std::string& language, UpdateInfoCallback onInfo,
                                          std::function<void()> nothingUpdate,
