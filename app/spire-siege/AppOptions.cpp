@@ -43,6 +43,14 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
        "Print one JSON line per bus message and per log line on stdout, each with its game time."},
       {"orq-backend", Kind::Text, "URL", "Base address of the ORQ backend."},
       {"orq-ca", Kind::Text, "FILE", "Extra CA certificate that the ORQ backend's certificate may chain to."},
+      {"ads-fill", Kind::Text, "MODE", "Stand-in ads: \"always\" fill (default), \"never\", or \"rate\" (see --ads-fill-rate)."},
+      {"ads-fill-rate", Kind::Number, "P", "Stand-in ads: fill probability 0..1 with --ads-fill rate (default 0.5)."},
+      {"ads-latency", Kind::Number, "S", "Stand-in ads: seconds from a load request to its answer (default 0.5)."},
+      {"ads-fail-display", Kind::Flag, "", "Stand-in ads: every full-screen ad fails to display."},
+      {"ads-show-seconds", Kind::Number, "S", "Stand-in ads: seconds a full-screen ad stays up without a window (default 1)."},
+      {"ads-close-early", Kind::Flag, "", "Stand-in ads: rewarded ads are closed before their reward."},
+      {"standins", Kind::Text, "FILE", "Stand-in settings file (flat JSON of the options above and the other stand-in keys)."},
+      {"cloud-test-mode", Kind::Flag, "", "Level tables and Info_Max_Level from the shipped resources, never from remote configuration."},
   };
   return table;
 }

@@ -5,26 +5,64 @@
 
 #include "app/spire-siege/TraceWriter.h"
 #include "game/data/DataController.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdsController.h"
+#include "game/ads/CollapsibleBanner.h"
+#include "game/ads/MediationAdsController.h"
 #include "game/play/MessageManager.h"
+#include "game/services/CloudServiceController.h"
+#include "game/services/NotificationController.h"
+#include "game/services/ORQCustom.h"
+#include "game/services/PlayerClassifyController.h"
+#include "game/services/PushNotificationController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/HttpClient.h"
+#include "platform/standins/AppStateWatcher.h"
+#include "platform/standins/LocalNotificationManager.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Settings.h"
+#include "sdk/core/ORQCore.h"
 
 namespace app {
+
+// The ads manager with its provider as a child, the cloud bridge, classification, notifications
+// and the SDK bootstrap; all of them survive scene loads.
+void GameApp::AddServiceComponents(plat::GameObject* root, bool cloudTestMode) {
+  root->AddComponent<plat::AppStateWatcher>();
+  root->AddComponent<game::CloudServiceController>()->isTestMode = cloudTestMode;
+  root->AddComponent<game::PlayerClassifyController>();
+  root->AddComponent<game::NotificationController>();
+  // The SDK component wakes before its bootstrap, which logs in itself.
+  if (!plat::Settings::Get("orq.autoLogin")) plat::Settings::Set("orq.autoLogin", "false");
+  root->AddComponent<orq::ORQCore>();
+  root->AddComponent<game::ORQCustom>();
+
+  plat::GameObject* adsRoot = plat::GameObject::Create("AdsManager");
+  plat::GameObject::Create("Mediation", adsRoot->transform())->AddComponent<game::MediationAdsController>();
+  adsRoot->AddComponent<game::AdsManager>();
+  adsRoot->AddComponent<game::AppOpenAdsController>();
+  adsRoot->AddComponent<game::CollapsibleBanner>();
+
+  plat::GameObject* push = plat::GameObject::Create("Notifications");
+  push->AddComponent<plat::LocalNotificationManager>();
+  push->AddComponent<game::PushNotificationController>();
+  plat::DontDestroyOnLoad(push);
+}
 
 int GameApp::Run() {
   // Every given option is readable by the other layers through Settings.
   for (const auto& [name, value] : options_.values()) plat::Settings::Set(name, value);
   if (auto dir = options_.Text("data-dir")) plat::DataFolder::SetRoot(*dir);
   if (auto dir = options_.Text("resources")) plat::Resources::SetRoot(*dir);
+  if (auto file = options_.Text("standins")) plat::StandinSettings::LoadFile(*file);
 
   std::unique_ptr<TraceWriter> trace;
   if (options_.Has("trace")) trace = std::make_unique<TraceWriter>(std::cout);
@@ -37,11 +75,12 @@ int GameApp::Run() {
   // The long-lived components ride on one persistent root object of the boot scene; the bus
   // comes first so that it exists before anything subscribes.
   TraceWriter* traceRaw = trace.get();
-  plat::SceneManager::Register(BOOT_SCENE, [traceRaw](plat::Scene&) {
+  plat::SceneManager::Register(BOOT_SCENE, [this, traceRaw](plat::Scene&) {
     plat::GameObject* root = plat::GameObject::Create("GameSystems");
     auto* bus = root->AddComponent<game::MessageManager>();
     if (traceRaw != nullptr) traceRaw->Watch(*bus);
     root->AddComponent<game::DataController>();
+    AddServiceComponents(root, options_.Has("cloud-test-mode"));
   });
   plat::SceneManager::LoadScene(BOOT_SCENE);
 

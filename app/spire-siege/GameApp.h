@@ -2,6 +2,10 @@
 // Sets up the platform pieces, the boot scene with the long-lived components, and runs the frames.
 #include "app/spire-siege/AppOptions.h"
 
+namespace plat {
+class GameObject;
+}
+
 namespace app {
 
 class GameApp {
@@ -13,6 +17,7 @@ class GameApp {
   static constexpr double DEFAULT_SECONDS = 10;
 
  private:
+  static void AddServiceComponents(plat::GameObject* root, bool cloudTestMode);
   const AppOptions& options_;
 };
 
