@@ -1,0 +1,12 @@
+#include "game/ui/NoticeView.h"
+
+#include "game/services/Notification.h"
+#include "game/ui/UiText.h"
+
+namespace game {
+
+void NoticeView::LateUpdate() {
+  if (notice != nullptr && label != nullptr) label->text = notice->description;
+}
+
+}  // namespace game

@@ -1,0 +1,287 @@
+#include "game/ui/Scenes.h"
+
+#include <string>
+
+#include "game/data/DataController.h"
+#include "game/play/MainGameScene.h"
+#include "game/play/MessageManager.h"
+#include "game/services/NotificationController.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/BackGroundManager.h"
+#include "game/ui/CoinListener.h"
+#include "game/ui/CommonState.h"
+#include "game/ui/ContentLoader.h"
+#include "game/ui/GamePlayUIController.h"
+#include "game/ui/GameScreenServices.h"
+#include "game/ui/LoseState.h"
+#include "game/ui/MainMenuController.h"
+#include "game/ui/Panels.h"
+#include "game/ui/RewardController.h"
+#include "game/ui/SceneController.h"
+#include "game/ui/SettingBtn.h"
+#include "game/ui/SplashUI.h"
+#include "game/ui/UiButton.h"
+#include "game/ui/UiFactory.h"
+#include "game/ui/UiImage.h"
+#include "game/ui/UiSlider.h"
+#include "game/ui/UiText.h"
+#include "game/ui/WinState.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/StateMachine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+
+namespace game {
+
+namespace {
+
+using F = UiFactory;
+
+constexpr int kMissionKinds = 6;
+constexpr int kSkinIcons = 64;
+
+UiText* CoinCounter(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position, bool withShop) {
+  UiImage* box = F::Image("CoinArea", parent, "counter", anchor, position, {340, 110});
+  F::Image("CoinIcon", box->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
+  UiText* text = F::Text("CoinText", box->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
+  text->bold = true;
+  auto* listener = box->gameObject()->AddComponent<CoinListener>();
+  listener->coinText = text;
+  if (withShop) {
+    UiButton* plus = F::Button("Plus", box->transform(), "button_plus", F::kCenter, {145, 0}, {80, 80},
+                               [listener] { listener->OnClickOpenShop(); });
+    listener->plusIcon = plus->gameObject();
+  }
+  return text;
+}
+
+}  // namespace
+
+void Scenes::Register(Hooks hooks) {
+  static GameScreenServices services;
+  ScreenServices::Install(&services);
+  RegisterContent();
+  plat::SceneManager::Register("Splash", [hooks](plat::Scene&) { BuildSplash(hooks); });
+  plat::SceneManager::Register("MainMenu", [](plat::Scene&) { BuildMainMenu(); });
+  plat::SceneManager::Register(MainGameScene::kName, [](plat::Scene& s) {
+    MainGameScene::Build(s);
+    BuildGamePlayScreen();
+  });
+  plat::SceneManager::Register("Loading", [](plat::Scene&) { BuildLoading(); });
+}
+
+void Scenes::RegisterContent() {
+  for (int kind = 0; kind < kMissionKinds; ++kind)
+    ContentLoader::RegisterSprite("Mission_" + std::to_string(kind) + ".png", "mission_" + std::to_string(kind));
+  for (int id = 0; id < kSkinIcons; ++id)
+    ContentLoader::RegisterSprite("Skin.spriteatlas[skin_" + std::to_string(id) + "]", "skin_" + std::to_string(id));
+  for (const char* id : {"coin", "heart", "skin"})
+    ContentLoader::RegisterSprite(std::string("RewardIcon/") + id + ".png", std::string("reward_") + id);
+  ContentLoader::RegisterTemplate(RewardController::kDefaultPanelKey, Panels::RewardPopUp());
+  ContentLoader::RegisterTemplate("ShopPopUp", Panels::ShopPopUp());
+  ContentLoader::RegisterTemplate("NoticePopUp", Panels::NoticePopUp());
+}
+
+void Scenes::BuildSplash(const Hooks& hooks) {
+  // The bus comes first so that it exists before anything subscribes.
+  plat::GameObject* root = plat::GameObject::Create("GameSystems");
+  root->AddComponent<MessageManager>();
+  root->AddComponent<DataController>();
+  auto* loader = root->AddComponent<SceneController>();
+  plat::GameObject::Create("Audio", root->transform())->AddComponent<AudioManager>();
+  if (hooks.longLived) hooks.longLived(root);
+
+  // The overlay that reward panels and notices open on; it outlives the scenes.
+  plat::GameObject* overlay = F::Canvas("OverlayCanvas");
+  auto* rewards = overlay->AddComponent<RewardController>();
+  rewards->safeArea = F::SafeAreaOf(overlay);
+  auto* notices = overlay->AddComponent<NotificationController>();
+  notices->safeArea = F::SafeAreaOf(overlay);
+  notices->noticeTemplate = Panels::NoticePopUp();
+  notices->shopTemplate = Panels::ShopPopUp();
+
+  plat::GameObject* canvas = F::Canvas("SplashCanvas");
+  plat::Transform* safe = F::SafeAreaOf(canvas);
+  F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920});
+  F::Image("Logo", safe, "logo", F::kCenter, {0, 320}, {860, 520});
+  UiText* title = F::Text("Title", safe, "Spire Siege", F::kCenter, {0, 20}, {900, 160}, 110);
+  title->bold = true;
+  UiImage* bar = F::Image("LoadingBar", safe, "bar_back", F::kBottom, {0, 380}, {760, 60});
+  loader->slider = plat::Ref<UiSlider>(bar->gameObject()->AddComponent<UiSlider>());
+  F::Image("Fill", bar->transform(), "bar_fill", F::kCenter, {0, 0}, {740, 44});
+  loader->process = plat::Ref<UiText>(F::Text("Process", bar->transform(), "0%", F::kCenter, {0, 0}, {200, 50}, 40));
+  auto* splash = canvas->AddComponent<SplashUI>();
+  splash->loadingText = F::Text("LoadingText", safe, "Loading ", F::kBottom, {0, 470}, {600, 80}, 52);
+  splash->versionText = F::Text("VersionText", safe, "", F::kBottom, {0, 120}, {600, 60}, 36);
+}
+
+void Scenes::BuildMainMenu() {
+  plat::GameObject* canvas = F::Canvas("MainMenuCanvas");
+  plat::Transform* safe = F::SafeAreaOf(canvas);
+  F::Image("Background", canvas->transform(), "bg_menu", F::kCenter, {0, 0}, {1080, 1920});
+  auto* menu = canvas->AddComponent<MainMenuController>();
+  menu->anim = canvas->AddComponent<plat::Animator>("ui_screens");
+  menu->SettingPopUp = Panels::SettingPopUp();
+  menu->ShopPopUp = Panels::ShopPopUp();
+  menu->SkinPopUp = Panels::SkinPopUp();
+  menu->coinTemplate = Panels::Coin();
+  menu->tutorialSkin = Panels::SkinTutorial();
+
+  F::Text("Title", safe, "Spire Siege", F::kTop, {0, -300}, {940, 170}, 120)->bold = true;
+  UiText* coins = CoinCounter(safe, F::kTopRight, {-220, -90}, true);
+  menu->tfCoin = coins->transform();
+
+  plat::GameObject* settingRoot = F::Rect("SettingBtn", safe, F::kTopLeft, {110, -90}, {140, 140});
+  auto* fold = settingRoot->AddComponent<SettingBtn>();
+  fold->anim = settingRoot->AddComponent<plat::Animator>("ui_screens");
+  F::Button("BtnSetting", settingRoot->transform(), "icon_settings", F::kCenter, {0, 0}, {130, 130},
+            [menu] { menu->OnClickSettingBtn(); });
+
+  F::Image("Tower", safe, "tower_player", F::kCenter, {0, -260}, {420, 700});
+  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 170}, {300, 360});
+  menu->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
+  menu->saPlayer->SetAnimation(0, "idle", true);
+
+  plat::GameObject* display = F::Image("LevelDisplay", safe, "ribbon", F::kCenter, {0, 500}, {560, 140})->gameObject();
+  F::Text("LevelLabel", display->transform(), "LEVEL", F::kCenter, {-90, 0}, {260, 110}, 60);
+  menu->levelText = F::Text("LevelText", display->transform(), "1", F::kCenter, {130, 0}, {200, 110}, 72);
+  menu->levelText->bold = true;
+  menu->levelDisplay = display;
+
+  F::Button("BtnStart", safe, "button_green", F::kBottom, {0, 420}, {560, 190}, [menu] { menu->OnClickStart(); }, "PLAY");
+  F::Button("BtnShop", safe, "icon_shop", F::kBottomLeft, {160, 180}, {170, 170}, [menu] { menu->OnClickShopBtn(); });
+  menu->skinBtn = F::Button("BtnSkin", safe, "icon_skin", F::kBottomRight, {-160, 180}, {170, 170},
+                            [menu] { menu->OnClickSkinBtn(); })
+                      ->gameObject();
+
+  // Test devices may pick the level.
+  plat::GameObject* chooser = F::Rect("ChooseLevel", safe, F::kTopLeft, {200, -300}, {300, 100}, false);
+  F::Button("Prev", chooser->transform(), "button_orange", F::kCenter, {-90, 0}, {100, 90}, [menu] {
+    if (DataController::Instance) menu->ChooseLevel(std::to_string(DataController::Instance->currentLevel - 1));
+    if (menu->levelText && DataController::Instance) menu->levelText->text = std::to_string(DataController::Instance->currentLevel);
+  }, "-");
+  F::Button("Next", chooser->transform(), "button_orange", F::kCenter, {90, 0}, {100, 90}, [menu] {
+    if (DataController::Instance) menu->ChooseLevel(std::to_string(DataController::Instance->currentLevel + 1));
+    if (menu->levelText && DataController::Instance) menu->levelText->text = std::to_string(DataController::Instance->currentLevel);
+  }, "+");
+  menu->chooseLevel = chooser;
+
+  menu->tutorialInit = F::Stretch("TutorialInit", safe)->transform();
+  menu->popUpInit = F::Stretch("PopUpInit", safe)->transform();
+}
+
+void Scenes::BuildGamePlayScreen() {
+  plat::GameObject* back = F::Canvas("BackgroundCanvas", false);
+  auto* bg = back->AddComponent<BackGroundManager>();
+  bg->listBackgrounds = {"bg_0", "bg_1", "bg_2"};
+  bg->imageBackground = F::Image("Background", back->transform(), "bg_0", F::kCenter, {0, 0}, {1080, 1920});
+
+  plat::GameObject* canvas = F::Canvas("GamePlayCanvas");
+  plat::Transform* safe = F::SafeAreaOf(canvas);
+  auto* screen = canvas->AddComponent<GamePlayUIController>();
+  screen->anim = canvas->AddComponent<plat::Animator>("ui_screens");
+  screen->skinPopUp = Panels::SkinPopUp();
+
+  plat::GameObject* machineObject = F::Stretch("UIStateMachine", safe);
+  auto* machine = machineObject->AddComponent<plat::StateMachine>();
+  machine->defaultState = "PlayState";
+  screen->uIStateMachine = machine;
+
+  // Playing: the top bar and the level's buttons.
+  plat::GameObject* play = F::Stretch("PlayState", machineObject->transform());
+  play->AddComponent<CommonState>();
+  F::Button("BtnHome", play->transform(), "icon_home", F::kTopLeft, {100, -90}, {130, 130},
+            [screen] { screen->OnClickGotoMenu(true); });
+  F::Button("BtnReplay", play->transform(), "icon_replay", F::kTopLeft, {250, -90}, {130, 130},
+            [screen] { screen->OnClickReplayWhenPlay(); });
+  F::Button("BtnSetting", play->transform(), "icon_settings", F::kTopLeft, {400, -90}, {130, 130}, [screen] {
+    if (screen->setting) screen->setting->SetActive(true);
+  });
+  CoinCounter(play->transform(), F::kTopRight, {-220, -90}, false);
+  UiImage* mission = F::Image("Mission", play->transform(), "ribbon", F::kTop, {0, -240}, {820, 130});
+  screen->missionImage = F::Image("MissionIcon", mission->transform(), "", F::kCenter, {-330, 0}, {110, 110});
+  screen->missionText = F::Text("MissionText", mission->transform(), "", F::kCenter, {50, 0}, {680, 110}, 48);
+  UiButton* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kBottomRight, {-190, 150}, {300, 130},
+                             [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
+  F::Image("AdIcon", skip->transform(), "icon_ad", F::kCenter, {-110, 0}, {60, 60});
+  screen->skinBtn = F::Button("BtnSkin", play->transform(), "icon_skin", F::kBottomLeft, {130, 150}, {150, 150},
+                              [screen] { screen->OnClickSkinBtn(); })
+                        ->gameObject();
+
+  // Won: the default form and the skin gift.
+  plat::GameObject* winObject = F::Stretch("WinState", machineObject->transform());
+  auto* win = winObject->AddComponent<WinState>();
+  win->coinTemplate = Panels::Coin();
+  plat::Transform* winSheet = F::PopupSheet(winObject, "Level Complete", {900, 1150})->transform();
+  win->coinArea = F::Image("CoinArea", winSheet, "counter", F::kTop, {0, -230}, {340, 110})->gameObject();
+  F::Image("CoinIcon", win->coinArea->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
+  win->coinText = F::Text("CoinText", win->coinArea->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
+  win->coinEnd = win->coinArea->transform();
+  win->coinStart = F::Rect("CoinStart", winSheet, F::kCenter, {0, 0}, {10, 10})->transform();
+  win->defaultState = F::Rect("Default", winSheet, F::kCenter, {0, 0}, {900, 1150});
+  F::Image("Stars", win->defaultState->transform(), "stars", F::kCenter, {0, 170}, {600, 240});
+  win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 20}, {700, 100}, 64);
+  UiButton* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
+                           [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "x5 Coins");
+  F::Image("AdIcon", x5->transform(), "icon_ad", F::kCenter, {-220, 0}, {70, 70});
+  F::Button("BtnNext", win->defaultState->transform(), "button_green", F::kBottom, {0, 150}, {420, 130},
+            [screen] { screen->OnClickNextLevel(0); }, "Next");
+  win->skinState = F::Rect("SkinGift", winSheet, F::kCenter, {0, 0}, {900, 1150}, false);
+  win->unlockSkinFx = F::Image("UnlockFx", win->skinState->transform(), "rays", F::kCenter, {0, 80}, {560, 560})->gameObject();
+  win->unlockSkinFx->SetActive(false);
+  win->iconSkin = F::Image("IconSkin", win->skinState->transform(), "skin_0", F::kCenter, {0, 80}, {320, 320});
+  win->newSkinImage = F::Image("NewSkin", win->skinState->transform(), "badge_new", F::kCenter, {0, 300}, {360, 110})->gameObject();
+  win->claimBtn = F::Button("BtnClaim", win->skinState->transform(), "button_purple", F::kBottom, {0, 330}, {500, 150},
+                            [win] { win->OnClickClaimSkin(); }, "Claim")
+                      ->gameObject();
+  win->continueBtn = F::Button("BtnContinue", win->skinState->transform(), "button_green", F::kBottom, {0, 150},
+                               {420, 130}, [screen] { screen->OnClickNextLevel(0); }, "No, thanks")
+                         ->gameObject();
+  win->nativeAds = F::Rect("NativeAds", winObject->transform(), F::kBottom, {0, 160}, {1000, 260}, false);
+
+  // Lost.
+  plat::GameObject* loseObject = F::Stretch("LoseState", machineObject->transform());
+  auto* lose = loseObject->AddComponent<LoseState>();
+  plat::Transform* loseSheet = F::PopupSheet(loseObject, "Level Failed", {900, 1050})->transform();
+  F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 200}, {300, 300});
+  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 20}, {700, 100}, 64);
+  F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 330}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
+            "Replay");
+  UiButton* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 160}, {480, 140},
+                                 [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
+  F::Image("AdIcon", skipLose->transform(), "icon_ad", F::kCenter, {-190, 0}, {70, 70});
+  F::Button("BtnHome", loseSheet, "icon_home", F::kTopLeft, {90, -90}, {120, 120}, [screen] { screen->OnClickGotoMenu(false); });
+  lose->nativeAds = F::Rect("NativeAds", loseObject->transform(), F::kBottom, {0, 160}, {1000, 260}, false);
+  winObject->SetActive(false);
+  loseObject->SetActive(false);
+
+  // The in-level settings.
+  plat::GameObject* setting = F::Stretch("Setting", safe);
+  plat::Transform* sheet = F::PopupSheet(setting, "Settings", {820, 700})->transform();
+  F::Text("MusicLabel", sheet, "Music", F::kCenter, {-170, 100}, {360, 110}, 60);
+  UiButton* music = F::Button("BtnMusic", sheet, "", F::kCenter, {200, 100}, {260, 120}, [screen] { screen->OnClickMusicBtn(); });
+  screen->btnMusicOn = F::Image("On", music->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
+  screen->btnMusicOff = F::Image("Off", music->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
+  F::Text("SoundLabel", sheet, "Sound", F::kCenter, {-170, -60}, {360, 110}, 60);
+  UiButton* sound = F::Button("BtnSound", sheet, "", F::kCenter, {200, -60}, {260, 120}, [screen] { screen->OnClickSoundBtn(); });
+  screen->btnSoundOn = F::Image("On", sound->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
+  screen->btnSoundOff = F::Image("Off", sound->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
+  F::Button("BtnClose", sheet, "button_close", F::kTopRight, {-30, -30}, {120, 120}, [screen] { screen->OnClickCloseSetting(); });
+  setting->SetActive(false);
+  screen->setting = setting;
+
+  screen->keyObject = F::Image("Key", safe, "key", F::kCenter, {0, 0}, {110, 110})->gameObject();
+  screen->keyObject->SetActive(false);
+  screen->coinFx = F::Image("CoinFx", safe, "coin_burst", F::kCenter, {0, 0}, {600, 600})->gameObject();
+  screen->coinFx->SetActive(false);
+}
+
+void Scenes::BuildLoading() {
+  plat::GameObject* canvas = F::Canvas("LoadingCanvas");
+  F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920});
+  F::Text("LoadingText", F::SafeAreaOf(canvas), "Loading...", F::kCenter, {0, 0}, {700, 120}, 72);
+}
+
+}  // namespace game
