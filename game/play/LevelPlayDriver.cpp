@@ -121,7 +121,7 @@ bool LevelPlayDriver::HeroReady() {
   Player* hero = Player::Instance;
   LevelController* level = LevelController::Instance;
   if (hero == nullptr || level == nullptr || !level->built() || !level->introDecided() || level->levelOver()) return false;
-  if (!hero->canDragChangeBlock || hero->onDag || hero->state == PlayerState::RUN) return false;
+  if (!hero->canDragChangeBlock || hero->onDag || hero->state == PlayerState::RUN || hero->busy()) return false;
   if (level->towerChanging()) return false;
   for (KeyObject* key : plat::GameObject::FindObjectsOfType<KeyObject>())
     if (key->flying()) return false;

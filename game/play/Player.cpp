@@ -92,7 +92,14 @@ void Player::OnMouseUp() {
 
 // ---- moving between floors ----
 
+bool Player::busy() const {
+  if (*pending_ > 0) return true;
+  BaseObject* o = currentObject.get();
+  return (state == PlayerState::ATTACK || state == PlayerState::EAT) && o != nullptr && !o->dead();
+}
+
 plat::Routine Player::FlyToNextBlock(plat::Ref<BlockObject> block) {
+  PendingStep step(pending_);
   canDragChangeBlock = false;
   onDag = true;
   PlayAnim("fly_start", false, 0);
@@ -144,6 +151,7 @@ void Player::ChangeToNextFloor() {
 }
 
 plat::Routine Player::CheckFloor(float delay) {
+  PendingStep step(pending_);
   if (delay > 0) co_await plat::Wait(delay);
   plat::Log::Info("Check block");
   if (!currentFloor || currentFloor->ObjectCount() == 0) {
@@ -170,6 +178,7 @@ void Player::CanChangeBlock() {
 }
 
 plat::Routine Player::CanChangeBlockAfter(float delay) {
+  PendingStep step(pending_);
   co_await plat::Wait(delay);
   CanChangeBlock();
 }
@@ -183,6 +192,7 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
   BaseObject* o = collision.gameObject->GetComponent<BaseObject>();
   if (o == nullptr) return;
   const std::string& kind = o->type;
+  plat::Log::Debug("encounter " + kind + " " + PointFormat::Plain(o->point) + " with power " + std::to_string(point));
   if (tag == StringEnum::TAG_OBJECT_COMPARE) {
     currentObject = o;
     state = PlayerState::ATTACK;
@@ -257,6 +267,7 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
 }
 
 plat::Routine Player::TutorialStrike(plat::Ref<BaseObject> o) {
+  PendingStep step(pending_);
   co_await plat::Wait(kTutorialPause);
   OnAttack();
   if (o) o->OnAttack();

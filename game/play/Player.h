@@ -1,6 +1,7 @@
 #pragma once
 // The hero: moved between floors by drag or tap, runs to the objects of its floor, and
 // decides every encounter on the strike's animation events.
+#include <memory>
 #include <string>
 
 #include "game/play/IMessageHandle.h"
@@ -92,6 +93,10 @@ class Player : public plat::SingleInstance<Player>,
   void ChangeSkin();
   void Handle(const Message& message) override;
 
+  // Something the hero started is still under way: a floor check, a flight, a fight whose
+  // outcome has not come yet, a delayed permission to move (drivers wait for it).
+  bool busy() const;
+
   // The name an animation request plays under: "pow_" variants while powered up.
   static std::string AnimName(const std::string& anim, bool powered);
 
@@ -105,6 +110,16 @@ class Player : public plat::SingleInstance<Player>,
   plat::Routine PowerUp();
   plat::Routine WinSequence();
   plat::Routine CamAfter(float delay);
+
+  // Counts the hero's pending steps; shared, so a step ended with the scene needs no hero.
+  struct PendingStep {
+    explicit PendingStep(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+    ~PendingStep() { --*count; }
+    PendingStep(const PendingStep&) = delete;
+    PendingStep& operator=(const PendingStep&) = delete;
+    std::shared_ptr<int> count;
+  };
+  std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };
 
 }  // namespace game

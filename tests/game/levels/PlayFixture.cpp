@@ -48,7 +48,7 @@ void PlayFixture::SetUp() {
   plat::DataFolder::SetRoot(dataDir_);
   plat::Prefs::DeleteAll();
   logListener_ = plat::Log::AddListener([this](plat::LogLevel level, std::string_view text) {
-    if (level != plat::LogLevel::Debug) logs_.push_back({std::string(text), plat::Time::time()});
+    if (level != plat::LogLevel::Debug || text.rfind("encounter", 0) == 0) logs_.push_back({std::string(text), plat::Time::time()});
   });
   plat::GameObject* boot = plat::GameObject::Create("Boot");
   boot->AddComponent<MessageManager>();
@@ -85,7 +85,7 @@ void PlayFixture::UseLevels(const std::string& listLevelDataJson) {
 void PlayFixture::StartLevel(int level) {
   DataController::Instance->currentLevel = level;
   plat::SceneManager::LoadScene(MainGameScene::kName);
-  Run(2.0 / 60.0);
+  Run(3.0 / 60.0);  // loaded, started, and the target search done
 }
 
 void PlayFixture::Run(double seconds) { plat::HeadlessRunner(1.0 / 60.0).RunSeconds(seconds); }

@@ -30,7 +30,7 @@ class PlayFixture : public ::testing::Test {
 
   // Replaces the level table with the given "listLevelData" entries (a JSON array text).
   void UseLevels(const std::string& listLevelDataJson);
-  // Loads the gameplay scene at a level and runs its first frames.
+  // Loads the gameplay scene at a level and runs its first three frames (built, target found).
   void StartLevel(int level);
   void Run(double seconds);
   bool RunUntil(const std::function<bool()>& cond, double maxSeconds);
