@@ -10,6 +10,7 @@
 #include "game/ads/CollapsibleBanner.h"
 #include "game/ads/MediationAdsController.h"
 #include "game/play/MessageManager.h"
+#include "game/ui/Scenes.h"
 #include "game/services/CloudServiceController.h"
 #include "game/services/NotificationController.h"
 #include "game/services/ORQCustom.h"
@@ -75,13 +76,13 @@ int GameApp::Run() {
   // The long-lived components ride on one persistent root object of the boot scene; the bus
   // comes first so that it exists before anything subscribes.
   TraceWriter* traceRaw = trace.get();
-  plat::SceneManager::Register(BOOT_SCENE, [this, traceRaw](plat::Scene&) {
-    plat::GameObject* root = plat::GameObject::Create("GameSystems");
-    auto* bus = root->AddComponent<game::MessageManager>();
-    if (traceRaw != nullptr) traceRaw->Watch(*bus);
-    root->AddComponent<game::DataController>();
+  // The screens' scenes; the boot scene's root also carries the loader and the audio.
+  game::Scenes::Hooks hooks;
+  hooks.longLived = [this, traceRaw](plat::GameObject* root) {
+    if (traceRaw != nullptr) traceRaw->Watch(*root->GetComponent<game::MessageManager>());
     AddServiceComponents(root, options_.Has("cloud-test-mode"));
-  });
+  };
+  game::Scenes::Register(hooks);
   plat::SceneManager::LoadScene(BOOT_SCENE);
 
   if (!options_.Has("headless")) {

@@ -97,7 +97,9 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   plat::GameObject* overlay = F::Canvas("OverlayCanvas");
   auto* rewards = overlay->AddComponent<RewardController>();
   rewards->safeArea = F::SafeAreaOf(overlay);
-  auto* notices = overlay->AddComponent<NotificationController>();
+  // The notice controller may come with the services; else it rides on the overlay.
+  auto* notices = root->GetComponentInChildren<NotificationController>(true);
+  if (notices == nullptr) notices = overlay->AddComponent<NotificationController>();
   notices->safeArea = F::SafeAreaOf(overlay);
   notices->noticeTemplate = Panels::NoticePopUp();
   notices->shopTemplate = Panels::ShopPopUp();
