@@ -153,7 +153,9 @@ TEST_F(AdsManagerTest, DailyResetOnlyAtTheNextStartOfALaterDay) {
     for (const char* p : game::AdsManager::INTERSTITIAL_PLACEMENTS) {
       EXPECT_EQ(plat::Prefs::GetInt(std::string("count_ads_interstitial") + p), c.resets ? 0 : 2) << p;
     }
-    if (c.storeTime) EXPECT_EQ(plat::Prefs::GetInt("next_time_show_ads_interstitial"), stored);
+    if (c.storeTime) {
+      EXPECT_EQ(plat::Prefs::GetInt("next_time_show_ads_interstitial"), stored);
+    }
   }
 }
 
