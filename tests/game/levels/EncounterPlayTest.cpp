@@ -67,7 +67,9 @@ TEST_F(EncounterPlayTest, PowerAfterEachKindOfObject) {
     EXPECT_EQ(hero->point, c.power);
     Run(1.2);  // the label counts to the new power
     EXPECT_EQ(hero->pointText->text, PointFormat::Grouped(c.power));
-    if (std::string(c.kind) == "ob_2") EXPECT_TRUE(hero->isPower);
+    if (std::string(c.kind) == "ob_2") {
+      EXPECT_TRUE(hero->isPower);
+    }
   }
 }
 
