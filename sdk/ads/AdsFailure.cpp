@@ -1,0 +1,1 @@
+#include "sdk/ads/AdsFailure.h"

@@ -1,0 +1,95 @@
+#include "sdk/ads/ORQAdsStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <filesystem>
+
+#include "sdk/core/JsonRead.h"
+
+namespace orq {
+
+namespace {
+
+constexpr std::array<const char*, 7> kSlotNames = {"icon",           "banner",          "square",       "adFullPortrait",
+                                                   "adFullLandscape", "videoPortrait", "videoLandscape"};
+
+}  // namespace
+
+std::optional<ORQAdsData>* ORQAdsStore::Slot(int32_t type) {
+  switch (type) {
+    case 1: return &icon;
+    case 2: return &banner;
+    case 3: return &square;
+    case 4: return &adFullPortrait;
+    case 5: return &adFullLandscape;
+    case 6: return &videoPortrait;
+    case 7: return &videoLandscape;
+    default: return nullptr;
+  }
+}
+
+void ORQAdsStore::UpdateAdsData(const Campaign& campaign, const AdsItem& item, const std::string& adsFolder) {
+  auto* slot = Slot(item.type);
+  if (!slot) return;
+  *slot = ORQAdsData(campaign.id, static_cast<ORQAdsType>(item.type), item.name, item.installLink,
+                     (std::filesystem::path(adsFolder) / item.name).string());
+}
+
+std::optional<ORQAdsData> ORQAdsStore::Get(int32_t type) const {
+  auto* slot = const_cast<ORQAdsStore*>(this)->Slot(type);
+  if (!slot || !*slot || !(*slot)->IsAvailable()) return std::nullopt;
+  return **slot;
+}
+
+std::optional<ORQAdsData> ORQAdsStore::GetInterstitialAd(ScreenOrientation orientation) const {
+  if (orientation == ScreenOrientation::LandscapeLeft) return Get(5);
+  if (orientation == ScreenOrientation::Portrait) return Get(4);
+  return std::nullopt;
+}
+
+std::optional<ORQAdsData> ORQAdsStore::GetVideoAd(ScreenOrientation orientation) const {
+  if (orientation == ScreenOrientation::LandscapeLeft) return Get(7);
+  if (orientation == ScreenOrientation::Portrait) return Get(6);
+  return std::nullopt;
+}
+
+std::string ORQAdsStore::ToJson() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  for (int32_t type = 1; type <= 7; ++type) {
+    const auto& slot = *const_cast<ORQAdsStore*>(this)->Slot(type);
+    if (!slot) {
+      j[kSlotNames[static_cast<size_t>(type - 1)]] = nullptr;
+      continue;
+    }
+    nlohmann::ordered_json s;
+    s["id"] = slot->id;
+    s["type"] = static_cast<int32_t>(slot->type);
+    s["fileName"] = slot->fileName;
+    s["urlRedirect"] = slot->urlRedirect;
+    s["filePath"] = slot->filePath;
+    j[kSlotNames[static_cast<size_t>(type - 1)]] = std::move(s);
+  }
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+ORQAdsStore ORQAdsStore::FromJson(const std::string& text) {
+  const auto j = jsonread::ParseObject(text);
+  ORQAdsStore store;
+  for (int32_t type = 1; type <= 7; ++type) {
+    auto it = j.find(kSlotNames[static_cast<size_t>(type - 1)]);
+    if (it == j.end() || !it->is_object()) continue;
+    ORQAdsData d;
+    int32_t kind = type;
+    jsonread::Read(*it, "id", d.id);
+    jsonread::Read(*it, "type", kind);
+    jsonread::Read(*it, "fileName", d.fileName);
+    jsonread::Read(*it, "urlRedirect", d.urlRedirect);
+    jsonread::Read(*it, "filePath", d.filePath);
+    d.type = static_cast<ORQAdsType>(kind);
+    *store.Slot(type) = std::move(d);
+  }
+  return store;
+}
+
+}  // namespace orq
