@@ -1,4 +1,6 @@
-// orq-sample: logs in to a backend and sends a few events of each kind.
+// orq-sample: logs in to a backend, sends a few events of each kind, then calls
+// every other SDK module (user, update, bugs, newsletter, leaderboards, events,
+// mailbox, in-house ads) and prints the answers.
 //   orq-sample --backend https://127.0.0.1:8443 --ca build/certs/server.crt --app-id demo
 // Other options: --settings FILE (flat JSON of orq.* settings), --data-dir DIR, --verbose.
 #include <chrono>
@@ -18,6 +20,8 @@
 #include "sdk/core/Constants.h"
 #include "sdk/core/DomainHelper.h"
 #include "sdk/core/ORQCore.h"
+
+#include "ModuleTour.h"
 
 namespace {
 
@@ -141,9 +145,13 @@ int main(int argc, char** argv) {
   std::cout << "flush    " << sent << " events " << (drained ? "handed to the backend" : "still in flight") << "\n";
   engine.Pause(false);
 
+  // Every other module, one line per call.
+  const int failed = ModuleTour(runner, *core, std::cout).Run();
+  if (failed) std::cout << "modules  " << failed << " step(s) failed\n";
+
   engine.Quit();
   runner.RunFrames(1);
   plat::HttpClient::Main().Shutdown();
   std::cout << "done\n";
-  return drained ? 0 : 1;
+  return drained && failed == 0 ? 0 : 1;
 }
