@@ -98,6 +98,7 @@ void LevelPlayDriver::Begin(int level) {
   plat::SceneManager::LoadScene(MainGameScene::kName);
   if (!hook_) hook_ = plat::Engine::Get().AddPreFrameHook([this] { OnFrame(); });
   outcome_ = Outcome();
+  stopped_ = false;
   next_ = 0;
   phase_ = Phase::Idle;
   active_ = false;
@@ -172,6 +173,12 @@ void LevelPlayDriver::OnFrame() {
     if (LevelController::Instance == nullptr || LevelController::Instance == staleLevel_) return;
     active_ = true;
     startTime_ = plat::Time::time();
+  }
+  if (LevelController::Instance && LevelController::Instance->commingSoon &&
+      LevelController::Instance->commingSoon->activeSelf()) {
+    outcome_.note = "the level has no data: the coming-soon panel is shown";
+    stopped_ = true;
+    return;
   }
   phaseFrames_++;
   switch (phase_) {

@@ -49,7 +49,8 @@ class LevelPlayDriver : public IMessageHandle {
   // Sets the level to play, loads the gameplay scene (registered if needed) and drives it from
   // the next frame on. The caller runs the frames (HeadlessRunner, the app's loop).
   void Begin(int level);
-  bool finished() const { return outcome_.decided; }
+  // Decided, or there is nothing to play (the level number has no data).
+  bool finished() const { return outcome_.decided || stopped_; }
   const Outcome& outcome() const { return outcome_; }
   // Begin, then runs headless frames until the level is decided or maxSeconds have passed.
   Outcome Play(int level, double maxSeconds = 180, double step = 1.0 / 60.0);
@@ -72,6 +73,7 @@ class LevelPlayDriver : public IMessageHandle {
   int hook_ = 0;
   bool subscribed_ = false;
   bool active_ = false;
+  bool stopped_ = false;
   Outcome outcome_;
   double startTime_ = 0;
   int startFrame_ = 0;
