@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/StringEnum.h"
+#include "game/services/CloudServiceController.h"
 #include "game/services/PlayerClassifyController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -135,6 +136,11 @@ bool DataController::CanShowCollapseAds() const {
 }
 
 std::optional<std::string> DataController::LevelText(const std::string& name) {
+  // The bridge answers the remote value, or the shipped text when there is none.
+  if (const CloudServiceController* cloud = CloudServiceController::Instance) {
+    std::string text = name == "Level_Config" ? cloud->GetLevelConfig() : cloud->GetLevelRandom();
+    if (!text.empty()) return text;
+  }
   return plat::Resources::LoadText(name);
 }
 

@@ -57,8 +57,8 @@ class DataController : public plat::SingleInstance<DataController> {
  private:
   plat::Routine StartUp();
   void CreateNewData();
-  // Level texts "Level_Config" / "LevelRandomConfig". The remote-configuration bridge takes
-  // this over (remote value, else the shipped text); until then: the shipped text.
+  // Level texts "Level_Config" / "LevelRandomConfig": from the remote-configuration bridge
+  // when it exists (remote value, else the shipped text), otherwise the shipped text.
   static std::optional<std::string> LevelText(const std::string& name);
 };
 

@@ -68,7 +68,12 @@ TEST(ShippedTables, LevelTablesAreConsistent) {
         }
       }
     }
-    EXPECT_EQ(targets, 1) << "level " << level.level;
+    // Mission kind 0 is won by the last enemy's death and may have no target.
+    if (level.typeLevel == 0) {
+      EXPECT_LE(targets, 1) << "level " << level.level;
+    } else {
+      EXPECT_EQ(targets, 1) << "level " << level.level;
+    }
   }
   EXPECT_TRUE(numbers.count(1));
   ASSERT_FALSE(cycle.config.empty());

@@ -50,6 +50,17 @@ TEST_F(CloudServiceControllerTest, GettersPreferNonEmptyRemoteValuesExceptLevelT
   }
 }
 
+TEST_F(CloudServiceControllerTest, DataControllerLoadsTheRemoteLevelTable) {
+  CreateFetched({{"marker", "1"},
+                 {"Level_Config", R"({"listLevelData":[{"level":1,"typeLevel":0,"pointStart":77}]})"}});
+  auto* data = plat::GameObject::Create("Data")->AddComponent<game::DataController>();
+  data->LoadDataConfig();
+  const auto level = data->GetDataByLevel(1);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->pointStart, 77);
+  EXPECT_FALSE(data->GetDataByLevel(2)) << "only the remote table's levels exist";
+}
+
 TEST_F(CloudServiceControllerTest, MissingRemoteValueUsesTheShippedText) {
   auto* cloud = CreateFetched({{"marker", "1"}});
   EXPECT_EQ(cloud->GetPlayerClassifyData(), Resource("Player_Classify_Data"));
