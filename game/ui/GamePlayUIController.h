@@ -63,6 +63,9 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
   void AddMenuActionToNotice() override;
   plat::GameObject* StateMachineObject() override;
 
+  // The played level's kind: the level controller's record, else the table's.
+  static int TypeLevel();
+
   void Start() override;
   void OnDestroy() override;
 
@@ -82,7 +85,6 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
   plat::Routine LoadCollapsibleBanner();
   plat::Routine KeyFlight();
   void ChangeState(const char* name);
-  static int TypeLevel();
   static void Notify(const std::string& key);
   static void LoadScene(const std::string& scene);
 

@@ -18,6 +18,8 @@ namespace game {
 
 namespace {
 
+// Waits are polled (no condition objects inside co_await expressions, which g++ 12 may destroy
+// twice when a stopped routine's frame goes away).
 using Done = std::shared_ptr<bool>;
 
 // Starts an asynchronous scene load; the flag turns true when it is done. An unknown scene
@@ -120,7 +122,7 @@ void SceneController::StartPath(const std::string& sceneName, bool currentAddres
 
 plat::Routine SceneController::LoadAddressableScene(std::string sceneName) {
   Done loaded = LoadAsync(sceneName, plat::LoadSceneMode::Single);
-  co_await plat::WaitUntil([loaded] { return *loaded; });
+  while (!*loaded) co_await plat::NextFrame();
   Activate(sceneName);
   isLoading = false;
   co_await plat::WaitRealtime(0.25f);
@@ -142,19 +144,19 @@ plat::Routine SceneController::LoadAddressableSceneFromNormal(std::string sceneN
   // Six waits of 0.1 s: in single precision the timer is still above zero after five steps.
   for (float timer = 0.5f; timer > 0; timer -= 0.1f) co_await plat::WaitRealtime(0.1f);
   Done unloaded = UnloadAsync(builtIn);
-  co_await plat::WaitUntil([unloaded] { return *unloaded; });
+  while (!*unloaded) co_await plat::NextFrame();
   isLoading = false;
   SendLoadingCompleted();
 }
 
 plat::Routine SceneController::LoadNormalFromAddressable(std::string sceneName) {
   Done cover = LoadAsync("Loading", plat::LoadSceneMode::Additive);
-  co_await plat::WaitUntil([cover] { return *cover; });
+  while (!*cover) co_await plat::NextFrame();
   co_await plat::WaitRealtime(0.4f);
   Done unloaded = UnloadAsync(currentScene);
-  co_await plat::WaitUntil([unloaded] { return *unloaded; });
+  while (!*unloaded) co_await plat::NextFrame();
   Done loaded = LoadAsync(sceneName, plat::LoadSceneMode::Additive);
-  co_await plat::WaitUntil([loaded] { return *loaded; });
+  while (!*loaded) co_await plat::NextFrame();
   Activate(sceneName);
   co_await plat::NextFrame();
   co_await plat::WaitRealtime(2.0f);

@@ -1,7 +1,6 @@
 #include "game/ui/WinState.h"
 
 #include "game/data/DataController.h"
-#include "game/play/LevelController.h"
 #include "game/play/MessageManager.h"
 #include "game/ui/AdReports.h"
 #include "game/ui/AudioManager.h"
@@ -46,8 +45,7 @@ plat::Routine WinState::EnterSequence() {
 
   Show(nativeAds, true);
   DataController* data = DataController::Instance;
-  const LevelController* level = LevelController::Instance;
-  const bool giftLevel = level != nullptr && level->currentLevel && level->currentLevel->typeLevel == kSkinGiftLevelType;
+  const bool giftLevel = GamePlayUIController::TypeLevel() == kSkinGiftLevelType;
   if (giftLevel && data != nullptr && data->GetRandomSkinWatchAds()) {
     Show(skinState, true);
     for (plat::GameObject* g : {defaultState, claimBtn, continueBtn, newSkinImage}) Show(g, false);

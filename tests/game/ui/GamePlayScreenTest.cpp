@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiFixture.h"
+#include "game/data/DataController.h"
+#include "game/play/MessageManager.h"
+#include "game/services/PlayerClassifyController.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/GamePlayUIController.h"
+#include "game/ui/SceneController.h"
+#include "game/ui/Scenes.h"
+#include "game/ui/SoundSource.h"
+#include "game/ui/UiImage.h"
+#include "game/ui/UiText.h"
+#include "game/ui/WinState.h"
+#include "platform/anim/StateMachine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Localization.h"
+
+using game::Message;
+using game::TeeMessageType;
+
+namespace uitest {
+namespace {
+
+class GamePlayScreenTest : public UiFixture {
+ protected:
+  // A gameplay scene holding only the screen, loaded as the game does.
+  void Enter(int level, int maxLevel = 5, int coin = 50) {
+    CreateCore(maxLevel, coin);
+    data->currentLevel = level;
+    RegisterCountingScenes([] { game::Scenes::BuildGamePlayScreen(); });
+    Listen({TeeMessageType::OnGameStart, TeeMessageType::OnCoinChange, TeeMessageType::OnQuitLevel,
+            TeeMessageType::OnNotification});
+    loader->LoadScene("MainGame", true, true);
+    Run(0.1);
+    screen = plat::GameObject::FindObjectOfType<game::GamePlayUIController>();
+    ASSERT_NE(screen, nullptr);
+  }
+  std::string State() const { return screen->uIStateMachine->currentStateName(); }
+  void Send(TeeMessageType t) { game::MessageManager::Instance->SendMessage(Message(t)); }
+  int Builds(const char* scene) { return sceneBuilds[scene]; }
+  // The ad calls without the banner's, which run on their own clock.
+  std::vector<std::string> AdCalls() const {
+    std::vector<std::string> out;
+    for (const auto& c : ads.calls)
+      if (c.rfind("Collapsible", 0) != 0) out.push_back(c);
+    return out;
+  }
+
+  game::GamePlayUIController* screen = nullptr;
+};
+
+TEST_F(GamePlayScreenTest, StartAnnouncesTheLevelAndShowsItsMission) {
+  ads.ready = {"skip_lv"};
+  Enter(5);
+  EXPECT_EQ(bus.Count(TeeMessageType::OnGameStart), 1);
+  EXPECT_EQ(State(), "PlayState");
+  const int type = data->GetDataByLevel(5)->typeLevel;
+  EXPECT_EQ(screen->missionText->text, "Level 5: " + plat::Localization::Get("txt_level_type_" + std::to_string(type)));
+  EXPECT_EQ(screen->missionImage->sprite, "mission_" + std::to_string(type));
+  EXPECT_EQ(ads.Calls("TrackAdsReward"), std::vector<std::string>{"TrackAdsReward(skip_lv,1,0)"});
+  EXPECT_EQ(ads.Calls("AdsLog"), std::vector<std::string>{"AdsLog(5,2,skip_lv,0,1)"});
+  EXPECT_EQ(audio->audioMusic->clip, "BGM_ingame");
+  EXPECT_TRUE(ads.Calls("CollapsibleLoadAd").empty());
+  Run(1.0);
+  EXPECT_EQ(ads.Calls("CollapsibleLoadAd"), std::vector<std::string>{"CollapsibleLoadAd(0)"});
+}
+
+TEST_F(GamePlayScreenTest, WinAddsCoinsAndUnlocksTheNextLevelBeforeTheCounterShows) {
+  ads.ready = {"x5_reward_win"};
+  Enter(5, 5, 50);
+  Send(TeeMessageType::OnGameWin);
+  EXPECT_EQ(State(), "WinState");
+  Run(0.05);
+  EXPECT_EQ(data->Coin(), 150);
+  EXPECT_EQ(data->MaxLevelUnlock(), 6);
+  const Message* coin = bus.Last(TeeMessageType::OnCoinChange);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->DataJson(), R"(["earn","Gameplay","win_lv",100])");
+  auto* win = plat::GameObject::FindObjectOfType<game::WinState>();
+  ASSERT_NE(win, nullptr);
+  EXPECT_FALSE(win->coinArea->activeSelf());
+  Run(0.2);
+  EXPECT_TRUE(win->coinArea->activeSelf());
+  EXPECT_EQ(win->coinText->text, "50");
+  EXPECT_EQ(win->levelText->text, "Level 5");
+  EXPECT_EQ(audio->winLoseAudio->clip, "sfx_win");
+  EXPECT_EQ(ads.Calls("HideBannerAds").size(), 1u);
+  EXPECT_EQ(ads.Calls("AdsLog"), std::vector<std::string>{"AdsLog(6,2,x5_reward_win,0,1)"});
+}
+
+TEST_F(GamePlayScreenTest, WinOnALowerLevelSetsTheUnlockedLevelToItsSuccessor) {
+  Enter(2, 7, 0);
+  Send(TeeMessageType::OnGameWin);
+  Run(0.2);
+  EXPECT_EQ(data->MaxLevelUnlock(), 3);
+}
+
+TEST_F(GamePlayScreenTest, X5ClaimPaysFourHundredMoreAndGoesOnAfterTheCoinsFly) {
+  ads.ready = {"x5_reward_win"};
+  Enter(5, 5, 50);
+  Send(TeeMessageType::OnGameWin);
+  Run(0.2);
+  ads.calls.clear();
+  screen->OnClickX5CoinNextLevelByAds();
+  EXPECT_EQ(ads.Calls("ShowVideoReward"), std::vector<std::string>{"ShowVideoReward(x5_reward_win)"});
+  EXPECT_EQ(data->Coin(), 150);  // nothing before the reward is earned
+  ads.EarnReward();
+  EXPECT_EQ(data->Coin(), 550);
+  EXPECT_EQ(bus.Last(TeeMessageType::OnCoinChange)->DataJson(), R"(["earn","IAA","ads_win_lv",400])");
+  EXPECT_EQ(ads.Calls("TrackAdsReward"), std::vector<std::string>{"TrackAdsReward(x5_reward_win,0,1)"});
+  EXPECT_EQ(ads.Calls("AdsLog"), std::vector<std::string>{"AdsLog(6,2,x5_reward_win,0,3)"});
+  EXPECT_EQ(data->currentLevel, 6);
+  EXPECT_TRUE(screen->coinFx->activeSelf());
+  auto* win = plat::GameObject::FindObjectOfType<game::WinState>();
+  Run(1.6);
+  EXPECT_EQ(win->coinText->text, "550");  // counted up while waiting
+  EXPECT_EQ(Builds("MainGame"), 1);
+  Run(0.3);
+  EXPECT_EQ(Builds("MainGame"), 2);
+}
+
+TEST_F(GamePlayScreenTest, RewardedWaysWithoutAReadyAdOnlyNotify) {
+  Enter(5, 5, 50);
+  screen->OnClickSkipLevelByAds();
+  screen->OnClickX5CoinNextLevelByAds();
+  EXPECT_EQ(bus.Count(TeeMessageType::OnNotification), 2);
+  EXPECT_EQ(bus.Last(TeeMessageType::OnNotification)->Text(0), plat::Localization::Get("notifi_no_ads_reward"));
+  Run(1.0);
+  EXPECT_EQ(data->currentLevel, 5);
+  EXPECT_EQ(data->Coin(), 50);
+  EXPECT_EQ(Builds("MainGame"), 1);
+}
+
+TEST_F(GamePlayScreenTest, SkipByAdAdvancesWithoutCoins) {
+  ads.ready = {"skip_lv"};
+  Enter(5, 5, 50);
+  ads.calls.clear();
+  screen->OnClickSkipLevelByAds();
+  ads.EarnReward();
+  EXPECT_EQ(data->currentLevel, 6);
+  EXPECT_EQ(data->MaxLevelUnlock(), 6);
+  EXPECT_EQ(data->Coin(), 50);
+  EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowVideoReward(skip_lv)", "TrackAdsReward(skip_lv,0,1)",
+                                                 "AdsLog(6,2,skip_lv,0,3)"}));
+  Run(0.3);
+  EXPECT_EQ(Builds("MainGame"), 2);
+}
+
+TEST_F(GamePlayScreenTest, OnNextLevelRaisesTheUnlockedLevelOnlyFromTheHighest) {
+  struct Case {
+    int level, maxLevel, currentAfter, maxAfter;
+  };
+  for (const Case c : {Case{5, 5, 6, 6}, Case{3, 5, 4, 5}}) {
+    SCOPED_TRACE(c.level);
+    TearDown();
+    SetUp();
+    Enter(c.level, c.maxLevel);
+    screen->OnNextLevel(0);
+    EXPECT_EQ(data->currentLevel, c.currentAfter);
+    EXPECT_EQ(data->MaxLevelUnlock(), c.maxAfter);
+    EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), 0);
+    Run(0.2);
+    EXPECT_EQ(Builds("MainGame"), 1);
+    Run(0.1);
+    EXPECT_EQ(Builds("MainGame"), 2);
+  }
+}
+
+// Every way out, with and without a ready interstitial.
+struct LeaveCase {
+  const char* name;
+  void (*op)(game::GamePlayUIController*);
+  const char* placement;  // "" = never an ad
+  bool quit;
+  bool waits;
+  const char* scene;
+};
+
+const LeaveCase kLeaves[] = {
+    {"GotoMenuTracked", [](game::GamePlayUIController* s) { s->OnClickGotoMenu(true); }, "gameplay_to_home", true, true,
+     "MainMenu"},
+    {"GotoMenuUntracked", [](game::GamePlayUIController* s) { s->OnClickGotoMenu(false); }, "gameplay_to_home", false,
+     true, "MainMenu"},
+    {"GotoMenuNoAds", [](game::GamePlayUIController* s) { s->OnClickGotoMenuNoAds(); }, "", true, true, "MainMenu"},
+    {"ReplayByAds", [](game::GamePlayUIController* s) { s->OnClickReplayByAds(); }, "gameplay_to_replay", true, true,
+     "MainGame"},
+    {"ReplayWhenPlay", [](game::GamePlayUIController* s) { s->OnClickReplayWhenPlay(); }, "gameplay_to_replay", true,
+     true, "MainGame"},
+    {"ReplayWhenLose", [](game::GamePlayUIController* s) { s->OnClickReplayWhenLose(); }, "lose_to_replay", false,
+     false, "MainGame"},
+};
+
+TEST_F(GamePlayScreenTest, LeavingFollowsThePlacementPattern) {
+  for (const LeaveCase& c : kLeaves) {
+    for (bool adReady : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (adReady ? " with ad" : " without ad"));
+      TearDown();
+      SetUp();
+      // "GotoMenuNoAds" must not show an ad even when every placement has one.
+      ads.ready = {"gameplay_to_home", "gameplay_to_replay", "lose_to_replay"};
+      if (!adReady) ads.ready.clear();
+      Enter(5);
+      const int before = Builds(c.scene);
+      ads.calls.clear();
+      c.op(screen);
+      const bool shown = adReady && std::string(c.placement) != "";
+      if (shown) {
+        EXPECT_EQ(AdCalls(), std::vector<std::string>{"ShowInterstitial(" + std::string(c.placement) + ")"});
+        Run(1.0);
+        EXPECT_EQ(Builds(c.scene), before);  // nothing until the ad closes
+        EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), 0);
+        ads.CloseInterstitial();
+        EXPECT_EQ(AdCalls(), (std::vector<std::string>{"ShowInterstitial(" + std::string(c.placement) + ")",
+                                                       "TrackAdsInterstitial(" + std::string(c.placement) + ")",
+                                                       "AdsLog(5,1," + std::string(c.placement) + ",0,3)"}));
+      } else {
+        EXPECT_TRUE(AdCalls().empty());
+      }
+      EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), c.quit ? 1 : 0);
+      if (c.waits) {
+        Run(0.2);
+        EXPECT_EQ(Builds(c.scene), before);
+      }
+      Run(0.1);
+      EXPECT_EQ(Builds(c.scene), before + 1);
+      const bool menu = std::string(c.scene) == "MainMenu";
+      EXPECT_EQ(audio->systemAudio->clip == "sfx_transition", menu);
+    }
+  }
+}
+
+TEST_F(GamePlayScreenTest, NextLevelThroughTheInterstitial) {
+  for (bool adReady : {false, true}) {
+    SCOPED_TRACE(adReady);
+    TearDown();
+    SetUp();
+    if (adReady) ads.ready = {"win_to_next"};
+    Enter(5);
+    ads.calls.clear();
+    screen->OnClickNextLevel(0);
+    if (adReady) {
+      EXPECT_EQ(data->currentLevel, 5);
+      ads.CloseInterstitial();
+      EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowInterstitial(win_to_next)", "TrackAdsInterstitial(win_to_next)",
+                                                     "AdsLog(6,1,win_to_next,0,3)"}));
+    }
+    EXPECT_EQ(data->currentLevel, 6);
+    EXPECT_TRUE(screen->coinFx->activeSelf());
+    Run(0.3);
+    EXPECT_EQ(Builds("MainGame"), 2);
+  }
+}
+
+TEST_F(GamePlayScreenTest, LoseShowsItsPanelAndGrantsNothing) {
+  Enter(5, 5, 50);
+  Send(TeeMessageType::OnGameLose);
+  EXPECT_EQ(State(), "LoseState");
+  EXPECT_EQ(audio->winLoseAudio->clip, "sfx_Lose");
+  EXPECT_EQ(data->Coin(), 50);
+  EXPECT_EQ(data->MaxLevelUnlock(), 5);
+}
+
+TEST_F(GamePlayScreenTest, SoundAndMusicTogglesMuteTheirSourcesWithoutSaving) {
+  Enter(5);
+  const std::string file = plat::DataFolder::PersistentDataPath() + "data.dat";
+  const std::string saved = plat::DataFolder::ReadAllText(file);
+  screen->OnClickSoundBtn();
+  EXPECT_FALSE(data->gameData.isSound);
+  for (game::SoundSource* s : {audio->playerAudio, audio->objectAudio, audio->systemAudio}) EXPECT_TRUE(s->mute);
+  EXPECT_FALSE(audio->winLoseAudio->mute);
+  EXPECT_FALSE(screen->btnSoundOn->activeSelf());
+  EXPECT_TRUE(screen->btnSoundOff->activeSelf());
+  screen->OnClickMusicBtn();
+  EXPECT_TRUE(audio->audioMusic->mute);
+  EXPECT_TRUE(screen->btnMusicOff->activeSelf());
+  EXPECT_EQ(plat::DataFolder::ReadAllText(file), saved);
+}
+
+TEST_F(GamePlayScreenTest, SkinButtonWaitsForTheSkinLesson) {
+  struct Case {
+    int maxLevel;
+    bool shown;
+  };
+  for (const Case c : {Case{9, false}, Case{10, true}, Case{12, true}}) {
+    SCOPED_TRACE(c.maxLevel);
+    TearDown();
+    SetUp();
+    auto* classify = plat::GameObject::Create("Classify")->AddComponent<game::PlayerClassifyController>();
+    classify->playerClassifyData = std::make_shared<game::PlayerClassifyData>();
+    classify->playerClassifyData->shouldShowTutorialSkin = true;
+    classify->playerClassifyData->levelUnlockTutSkin = 10;
+    Enter(c.maxLevel, c.maxLevel);
+    EXPECT_EQ(screen->skinBtn->activeSelf(), c.shown);
+  }
+}
+
+TEST_F(GamePlayScreenTest, SkinGiftRouletteOffersAWatchAdsSkinAndTheClaimWearsIt) {
+  int giftLevel = 0;
+  CreateCore(40);
+  for (int level = 1; level < 40 && giftLevel == 0; ++level)
+    if (auto d = data->GetDataByLevel(level); d && d->typeLevel == game::WinState::kSkinGiftLevelType) giftLevel = level;
+  ASSERT_GT(giftLevel, 0);
+  TearDown();
+  SetUp();
+  Enter(giftLevel, giftLevel, 0);
+  Send(TeeMessageType::OnGameWin);
+  Run(0.2);
+  auto* win = plat::GameObject::FindObjectOfType<game::WinState>();
+  EXPECT_TRUE(win->skinState->activeSelf());
+  EXPECT_FALSE(win->defaultState->activeSelf());
+  EXPECT_FALSE(win->claimBtn->activeSelf());
+  Run(2.7);
+  EXPECT_TRUE(win->claimBtn->activeSelf());
+  ASSERT_TRUE(win->skinReceiver);
+  EXPECT_EQ(win->skinReceiver->type, game::SKIN_TYPE::WATCH_ADS);
+  EXPECT_EQ(win->iconSkin->sprite.rfind("skin_", 0), 0u);
+
+  win->OnClickClaimSkin();  // no ad ready
+  EXPECT_EQ(bus.Count(TeeMessageType::OnNotification), 1);
+  EXPECT_FALSE(data->HasSkin(win->skinReceiver->id));
+
+  ads.ready = {"skin_gift"};
+  ads.calls.clear();
+  win->OnClickClaimSkin();
+  ads.EarnReward();
+  EXPECT_TRUE(data->HasSkin(win->skinReceiver->id));
+  EXPECT_EQ(data->gameData.currentSkin, win->skinReceiver->id);
+  EXPECT_EQ(data->currentLevel, giftLevel + 1);
+  EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowVideoReward(default)", "TrackAdsReward(skin_gift,0,1)",
+                                                 "AdsLog(" + std::to_string(giftLevel + 1) + ",2,skin_gift,0,3)"}));
+}
+
+}  // namespace
+}  // namespace uitest
