@@ -1,6 +1,8 @@
 #include "platform/render/SpriteLibrary.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/render/EnemyArt.h"
 #include "platform/render/HeroArt.h"
@@ -88,7 +90,25 @@ std::vector<std::string> SpriteLibrary::Keys() const {
 }
 
 void SpriteLibrary::GenerateAll() {
-  for (auto& [k, e] : entries_) Image(k);
+  // Painters are independent pure functions, so the pictures are painted in parallel; each
+  // worker fills only the entries it took.
+  std::vector<Entry*> todo;
+  for (auto& [k, e] : entries_)
+    if (!e.image) todo.push_back(&e);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+      Entry* e = todo[i];
+      Raster r(e->size.x, e->size.y, e->pxPerUnit);
+      if (e->painter) e->painter(r);
+      e->image = std::make_unique<RgbaImage>(r.ToImage());
+    }
+  };
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
 }
 
 int SpriteLibrary::generatedCount() const {

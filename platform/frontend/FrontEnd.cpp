@@ -1,0 +1,233 @@
+#include "platform/frontend/FrontEnd.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessRunner.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/Log.h"
+#include "platform/system/UrlOpener.h"
+#include "platform/ui/UiEventSystem.h"
+
+namespace plat {
+
+FrontEnd::FrontEnd() = default;
+FrontEnd::~FrontEnd() { Close(); }
+
+bool FrontEnd::Open(const FrontEndOptions& o) {
+  options_ = o;
+  options_.width = std::max(o.width, 16);
+  options_.height = std::max(o.height, 16);
+  // The game always sees the portrait reference screen; the window shows it fitted.
+  Screen::SetResolution(Screen::kReferenceWidth, Screen::kReferenceHeight);
+  if (o.headless) {
+    renderer_ = Renderer::CreateSoftware(options_.width, options_.height);
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+      return false;
+    }
+    videoInit_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+      Close();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = Renderer::CreateForWindow(window_, o.vsync, o.softwareRenderer);
+    Clipboard::SetBackend([](const std::string& t) { SDL_SetClipboardText(t.c_str()); },
+                          [] {
+                            char* t = SDL_GetClipboardText();
+                            std::string s = t ? t : "";
+                            SDL_free(t);
+                            return s;
+                          });
+    UrlOpener::SetHandler([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+  }
+  if (!renderer_) {
+    Close();
+    return false;
+  }
+  if (o.audio) AudioSystem::Get().Open();
+  return true;
+}
+
+void FrontEnd::Close() {
+  if (textInput_) SDL_StopTextInput();
+  textInput_ = false;
+  renderer_.reset();
+  if (window_) {
+    Clipboard::SetBackend(nullptr, nullptr);
+    UrlOpener::SetHandler(nullptr);
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoInit_ = false;
+}
+
+Vector2 FrontEnd::WindowToScreen(float wx, float wy) const {
+  if (!renderer_) return {wx, wy};
+  // Window points may differ from drawable pixels on high-density screens.
+  float kx = 1, ky = 1;
+  if (window_) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    kx = float(renderer_->outputWidth()) / float(std::max(ww, 1));
+    ky = float(renderer_->outputHeight()) / float(std::max(wh, 1));
+  }
+  return renderer_->fit().ToLogical({wx * kx, wy * ky});
+}
+
+void FrontEnd::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      Engine::Get().Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Get().Pause(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Get().Pause(false);
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::Get().Quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      {
+        Vector2 p = WindowToScreen(float(e.button.x), float(e.button.y));
+        Input::InjectPointerDown(p.x, p.y);
+      }
+      mouseHeld_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      {
+        Vector2 p = WindowToScreen(float(e.motion.x), float(e.motion.y));
+        Input::InjectPointerMove(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+      {
+        Vector2 p = WindowToScreen(float(e.button.x), float(e.button.y));
+        Input::InjectPointerUp(p.x, p.y);
+      }
+      mouseHeld_ = false;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Touch positions are 0..1 of the window; only the first finger is the pointer.
+      if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = static_cast<long long>(e.tfinger.fingerId);
+      if (static_cast<long long>(e.tfinger.fingerId) != finger_ || !renderer_) break;
+      Vector2 p = renderer_->fit().ToLogical({e.tfinger.x * float(renderer_->outputWidth()), e.tfinger.y * float(renderer_->outputHeight())});
+      if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p.x, p.y);
+      if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(p.x, p.y);
+      if (e.type == SDL_FINGERUP) {
+        Input::InjectPointerUp(p.x, p.y);
+        finger_ = -1;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      UiEventSystem::TextInput(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+      switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE: UiEventSystem::KeyInput(UiEventSystem::Key::Backspace); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: UiEventSystem::KeyInput(UiEventSystem::Key::Enter); break;
+        case SDLK_ESCAPE: UiEventSystem::KeyInput(UiEventSystem::Key::Escape); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEnd::PumpEvents() {
+  if (!videoInit_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  SyncTextInput();
+}
+
+void FrontEnd::SyncTextInput() {
+  bool want = UiEventSystem::WantsTextInput();
+  if (want == textInput_) return;
+  textInput_ = want;
+  if (want)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void FrontEnd::Draw() {
+  if (!renderer_) return;
+  renderer_->Render();
+  if (window_) renderer_->Present();
+}
+
+bool FrontEnd::SaveScreenshot(const std::string& path) {
+  if (!renderer_) return false;
+  renderer_->Render();  // the picture of the state now
+  bool ok = renderer_->SaveScreenshot(path);
+  if (ok) Log::Info("Screenshot saved to " + path);
+  return ok;
+}
+
+int FrontEnd::Run(const FrontEndOptions& o) {
+  const bool timed = o.seconds.has_value() || o.frames.has_value();
+  if (o.headless && !timed) {
+    Log::Error("A headless run needs --seconds or --frames");
+    return 2;
+  }
+  if (!renderer_ && !Open(o)) return 1;
+  SpriteLibrary::Get().GenerateAll();
+  Engine& engine = Engine::Get();
+  HeadlessRunner fixed(1.0 / 60.0);
+  const long long frameLimit = o.frames ? *o.frames : o.seconds ? std::llround(*o.seconds * 60.0) : -1;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  long long frame = 0;
+  while (!engine.quitRequested() && (frameLimit < 0 || frame < frameLimit)) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    PumpEvents();
+    if (engine.quitRequested()) break;
+    if (timed) {
+      fixed.RunFrames(1);
+    } else {
+      Uint64 now = SDL_GetPerformanceCounter();
+      engine.Step(double(now - last) / freq);
+      last = now;
+    }
+    ++frame;
+    if (window_) {
+      Draw();
+      // Pace the window when vsync does not: the game's frame rate, else the cap.
+      int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : o.fpsCap;
+      if (fps > 0) {
+        double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq, want = 1.0 / fps;
+        if (spent < want - 0.001) SDL_Delay(Uint32((want - spent) * 1000.0));
+      }
+    }
+  }
+  int code = 0;
+  if (!o.screenshotPath.empty() && !SaveScreenshot(o.screenshotPath)) code = 1;
+  Close();
+  return code;
+}
+
+}  // namespace plat
