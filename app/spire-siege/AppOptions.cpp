@@ -51,6 +51,8 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
       {"ads-close-early", Kind::Flag, "", "Stand-in ads: rewarded ads are closed before their reward."},
       {"standins", Kind::Text, "FILE", "Stand-in settings file (flat JSON of the options above and the other stand-in keys)."},
       {"cloud-test-mode", Kind::Flag, "", "Level tables and Info_Max_Level from the shipped resources, never from remote configuration."},
+      {"window-size", Kind::Text, "WxH", "Window (or, with --headless, picture) size in pixels, default 540x960; the 1080x1920 screen is fitted into it."},
+      {"screenshot", Kind::Text, "FILE", "Save a PNG of the screen at the end of the run (after --seconds, default 10, or --frames); with --headless it is drawn offscreen."},
   };
   return table;
 }
@@ -101,10 +103,28 @@ bool AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
     }
     values_[name] = *value;
   }
+  if (auto size = Text("window-size")) {
+    int w = 0, h = 0;
+    if (!ParseWindowSize(*size, w, h)) {
+      error = "option --window-size needs WxH with sizes from 16 to 16384, got \"" + *size + "\"";
+      return false;
+    }
+  }
   if (Has("frames") && Has("seconds")) {
     error = "use either --frames or --seconds, not both";
     return false;
   }
+  return true;
+}
+
+bool AppOptions::ParseWindowSize(const std::string& text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = int(w);
+  height = int(h);
   return true;
 }
 

@@ -30,6 +30,8 @@ class AppOptions {
   const std::map<std::string, std::string>& values() const { return values_; }
 
   static std::string HelpText(const std::string& program);
+  // "540x960" -> 540, 960; false for anything else.
+  static bool ParseWindowSize(const std::string& text, int& width, int& height);
 
  private:
   std::map<std::string, std::string> values_;

@@ -17,6 +17,7 @@
 #include "game/services/PlayerClassifyController.h"
 #include "game/services/PushNotificationController.h"
 #include "platform/engine/Engine.h"
+#include "platform/frontend/FrontEnd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/Scene.h"
@@ -85,14 +86,17 @@ int GameApp::Run() {
   game::Scenes::Register(hooks);
   plat::SceneManager::LoadScene(BOOT_SCENE);
 
-  if (!options_.Has("headless")) {
-    plat::Log::Warning("This build has no window front end; running headless");
-  }
-  plat::HeadlessRunner runner(1.0 / 60.0);
-  if (auto frames = options_.Int("frames")) {
-    runner.RunFrames(static_cast<int>(*frames));
+  int code = 0;
+  const bool headless = options_.Has("headless");
+  if (headless && !options_.Has("screenshot")) {
+    plat::HeadlessRunner runner(1.0 / 60.0);
+    if (auto frames = options_.Int("frames")) {
+      runner.RunFrames(static_cast<int>(*frames));
+    } else {
+      runner.RunSeconds(options_.Number("seconds").value_or(DEFAULT_SECONDS));
+    }
   } else {
-    runner.RunSeconds(options_.Number("seconds").value_or(DEFAULT_SECONDS));
+    code = RunFrontEnd(headless);
   }
 
   engine.Quit();
@@ -101,7 +105,33 @@ int GameApp::Run() {
   engine.RemoveHook(flushHook);
   engine.RemoveHook(pollHook);
   trace.reset();
-  return 0;
+  return code;
+}
+
+// The window (or the offscreen picture for --headless --screenshot) through the front end.
+int GameApp::RunFrontEnd(bool headless) {
+  plat::FrontEndOptions fe;
+  fe.headless = headless;
+  fe.audio = !headless;
+  if (auto size = options_.Text("window-size")) AppOptions::ParseWindowSize(*size, fe.width, fe.height);
+  if (auto shot = options_.Text("screenshot")) fe.screenshotPath = *shot;
+  if (auto frames = options_.Int("frames")) {
+    fe.frames = *frames;
+  } else if (auto seconds = options_.Number("seconds")) {
+    fe.seconds = *seconds;
+  } else if (headless || !fe.screenshotPath.empty()) {
+    fe.seconds = DEFAULT_SECONDS;
+  }
+  plat::FrontEnd frontEnd;
+  if (!frontEnd.Open(fe)) {
+    if (headless) return 1;
+    // No display: the game still runs, headless, for the given or the default time.
+    plat::Log::Warning("No window could be opened; running headless");
+    fe.headless = true;
+    fe.audio = false;
+    if (!fe.frames && !fe.seconds) fe.seconds = DEFAULT_SECONDS;
+  }
+  return frontEnd.Run(fe);
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@ class GameApp {
 
  private:
   static void AddServiceComponents(plat::GameObject* root, bool cloudTestMode);
+  int RunFrontEnd(bool headless);
   const AppOptions& options_;
 };
 
