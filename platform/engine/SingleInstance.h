@@ -26,7 +26,10 @@ class SingleInstance : public Component {
  protected:
   bool ClaimInstance(bool persistent) {
     T* self = static_cast<T*>(this);
-    if (T::Instance != nullptr && T::Instance != self && !T::Instance->isDestroying()) {
+    // An instance whose object is on its way out (e.g. with the scene just unloaded) no
+    // longer counts, even though its memory lives until the end of the frame.
+    const T* old = T::Instance;
+    if (old != nullptr && old != self && !old->isDestroying() && !old->gameObject()->isDestroying()) {
       Destroy(gameObject());
       return false;
     }

@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SingleInstance.h"
 
 using namespace plat;
 using ::testing::ElementsAre;
@@ -119,6 +120,28 @@ TEST_F(SceneTest, DuplicateSingleInstanceArrivingWithLaterSceneDestroysItself) {
   runner.RunFrames(2);
   EXPECT_EQ(Holder::Instance, first);
   EXPECT_EQ(GameObject::FindObjectsOfType<Holder>().size(), 1u);
+}
+
+// A single instance that lives with its scene (not persistent), like a level's controller.
+class PerScene : public SingleInstance<PerScene> {
+ public:
+  static inline PerScene* Instance = nullptr;
+  bool claimed = false;
+  void Awake() override { claimed = ClaimInstance(false); }
+};
+
+TEST_F(SceneTest, PerSceneSingleInstanceIsReplacedWhenItsSceneLoadsAgain) {
+  SceneManager::Register("Level", [](Scene&) { GameObject::Create("Controller")->AddComponent<PerScene>(); });
+  SceneManager::LoadScene("Level");
+  runner.RunFrames(1);
+  PerScene* first = PerScene::Instance;
+  ASSERT_NE(first, nullptr);
+  SceneManager::LoadScene("Level");
+  runner.RunFrames(1);
+  ASSERT_NE(PerScene::Instance, nullptr);
+  EXPECT_NE(PerScene::Instance, first);
+  EXPECT_TRUE(PerScene::Instance->claimed);
+  EXPECT_EQ(GameObject::FindObjectsOfType<PerScene>().size(), 1u);
 }
 
 }  // namespace
