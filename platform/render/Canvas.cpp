@@ -10,7 +10,7 @@ namespace plat {
 
 void Canvas::SetRenderMode(RenderMode m) {
   renderMode = m;
-  raycasts = m == RenderMode::ScreenSpace;
+  raycasts = m != RenderMode::WorldSpace;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -27,7 +27,7 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 Rect Canvas::CanvasRect() const {
-  if (renderMode == RenderMode::ScreenSpace) {
+  if (isScreenLaidOut()) {
     float w = float(Screen::width()), h = float(Screen::height());
     return {-w * 0.5f, -h * 0.5f, w, h};
   }
@@ -37,20 +37,20 @@ Rect Canvas::CanvasRect() const {
 }
 
 Matrix2D Canvas::RootMatrix() const {
-  if (renderMode == RenderMode::ScreenSpace)
+  if (isScreenLaidOut())
     return Matrix2D::Translate({float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f});
   return {};
 }
 
 Matrix2D Canvas::CanvasToWorld() const {
-  if (renderMode == RenderMode::ScreenSpace) return {};
+  if (isScreenLaidOut()) return {};
   const Transform* t = transform();
   Vector3 p = t->position(), s = t->lossyScale();
   return Matrix2D::TRS({p.x, p.y}, t->rotationZ(), {s.x, s.y});
 }
 
 Matrix2D Canvas::CanvasToScreen() const {
-  if (renderMode == RenderMode::ScreenSpace) return {};
+  if (isScreenLaidOut()) return {};
   return WorldView::WorldToScreen() * CanvasToWorld();
 }
 

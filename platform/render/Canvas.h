@@ -12,7 +12,9 @@ namespace plat {
 
 class Canvas : public Component {
  public:
-  enum class RenderMode { ScreenSpace, WorldSpace };
+  // ScreenSpaceCamera: laid out like ScreenSpace but sorted with the world by sortingOrder
+  // (backgrounds behind the level, overlays between sprites).
+  enum class RenderMode { ScreenSpace, WorldSpace, ScreenSpaceCamera };
 
   RenderMode renderMode = RenderMode::ScreenSpace;
   int sortingOrder = 0;
@@ -20,6 +22,7 @@ class Canvas : public Component {
   bool raycasts = true;          // its graphics can be hit by the UI raycast (world canvases: off by default)
 
   void SetRenderMode(RenderMode m);
+  bool isScreenLaidOut() const { return renderMode != RenderMode::WorldSpace; }
   bool isRootCanvas() const;
   Canvas* rootCanvas() const;
 

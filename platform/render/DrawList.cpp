@@ -71,7 +71,7 @@ void DrawList::Visit(GameObject* g, const Context& parentCtx, const Matrix2D& pa
     if (!Usable(canvas)) return;  // a switched-off canvas hides its tree
     ctx.inCanvas = true;
     ctx.canvasToScreen = canvas->CanvasToScreen();
-    ctx.layer = canvas->renderMode == Canvas::RenderMode::ScreenSpace ? 1 : 0;
+    ctx.layer = canvas->renderMode == Canvas::RenderMode::ScreenSpace ? 1 : 0;  // overlay above the world
     ctx.order = canvas->sortingOrder;
     m = canvas->RootMatrix();
     rect = canvas->CanvasRect();

@@ -1,6 +1,6 @@
 #pragma once
 // Collects what is drawn this frame from every loaded scene and sorts it: world first
-// (sprites and world canvases by sortingOrder), then screen-space canvases by sortingOrder,
+// (sprites, world and camera canvases by sortingOrder), then screen-space canvases by sortingOrder,
 // and within one order by hierarchy (parents below children, siblings in order).
 // Also refreshes the screen rect of every visited graphic for the UI raycast.
 #include <vector>

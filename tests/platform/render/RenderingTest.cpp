@@ -55,6 +55,7 @@ class RenderingTest : public ::testing::Test {
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>()->orthographicSize = 8;
     Canvas* back = MakeCanvas("Back", -10);
+    back->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
     auto* bg = MakeUi<Image>("bg", back->transform(), {0, 0}, {0, 0});
     bg->GetComponent<RectTransform>()->StretchToParent();
     bg->sprite = "bg_0";
@@ -129,20 +130,23 @@ TEST_F(RenderingTest, DrawOrderIsCanvasOrderThenHierarchy) {
   Canvas* world = MakeCanvas("world", 3);
   world->SetRenderMode(Canvas::RenderMode::WorldSpace);
   MakeUi<Text>("label", world->transform(), {}, {10, 10});
+  Canvas* behind = MakeCanvas("behind", -5);
+  behind->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+  MakeUi<Image>("backdrop", behind->transform(), {}, {10, 10});
   DrawList list;
   list.Build();
-  // World first (sprites and world canvases by order), then screen canvases by order.
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"sprite0", "label", "sprite5", "c", "a", "a1", "b"}));
+  // World first (sprites, world and camera canvases by order), then screen canvases by order.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"backdrop", "sprite0", "label", "sprite5", "c", "a", "a1", "b"}));
 
   a->transform()->SetAsLastSibling();  // now after b
   list.Build();
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"sprite0", "label", "sprite5", "c", "b", "a", "a1"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"backdrop", "sprite0", "label", "sprite5", "c", "b", "a", "a1"}));
 
   a->gameObject()->SetActive(false);
   top->SetEnabled(false);
   bottom->sortingOrder = 20;
   list.Build();
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"sprite0", "label", "sprite5", "c"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"backdrop", "sprite0", "label", "sprite5", "c"}));
 }
 
 TEST_F(RenderingTest, FrameIsDrawnAndRepeatsExactly) {
