@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiFixture.h"
+#include "game/data/DataController.h"
+#include "game/play/MessageManager.h"
+#include "game/services/PlayerClassifyController.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/MainMenuController.h"
+#include "game/ui/SceneController.h"
+#include "game/ui/Scenes.h"
+#include "game/ui/SoundSource.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/system/Prefs.h"
+
+using game::TeeMessageType;
+
+namespace uitest {
+namespace {
+
+class MainMenuTest : public UiFixture {
+ protected:
+  void Enter(int maxLevel, bool lessonWanted) {
+    CreateCore(maxLevel);
+    // After the controller's own start-up read of the record.
+    auto* classify = plat::GameObject::Create("Classify")->AddComponent<game::PlayerClassifyController>();
+    Run(1.1);
+    classify->playerClassifyData = std::make_shared<game::PlayerClassifyData>();
+    classify->playerClassifyData->shouldShowTutorialSkin = lessonWanted;
+    classify->playerClassifyData->levelUnlockTutSkin = 10;
+    data->currentLevel = 3;
+    RegisterCountingScenes(nullptr, [] { game::Scenes::BuildMainMenu(); });
+    loader->LoadScene("MainMenu", true, true);
+    Run(0.1);
+    menu = plat::GameObject::FindObjectOfType<game::MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+  }
+  game::MainMenuController* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, OffersTheHighestLevelAndRevealsAfterTheLoad) {
+  Enter(7, false);
+  EXPECT_EQ(data->currentLevel, 7);
+  EXPECT_EQ(audio->audioMusic->clip, "BGM_home");
+  EXPECT_EQ(ads.Calls("CollapsibleLoadAd"), std::vector<std::string>{"CollapsibleLoadAd(1)"});
+  EXPECT_TRUE(ads.FirstInGamePlay());
+  Run(1.3);  // OnLoadingCompleted, then the 0.5 s reveal
+  EXPECT_FALSE(menu->levelDisplay->activeSelf());
+  Run(0.6);
+  EXPECT_TRUE(Logged("Chạy anim xong"));
+  EXPECT_TRUE(menu->levelDisplay->activeSelf());
+  EXPECT_EQ(plat::GameObject::Find("TutorialSkin"), nullptr);
+}
+
+TEST_F(MainMenuTest, SkinLessonOpensOnlyAtLevelTen) {
+  struct Case {
+    int level;
+    bool wanted, done, opens;
+  };
+  for (const Case c : {Case{10, true, false, true}, Case{9, true, false, false}, Case{11, true, false, false},
+                       Case{10, false, false, false}, Case{10, true, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.level) + (c.wanted ? " wanted" : "") + (c.done ? " done" : ""));
+    TearDown();
+    SetUp();
+    if (c.done) plat::Prefs::SetInt("done_tutorial_skin", 1);
+    Enter(c.level, c.wanted);
+    if (c.done) plat::Prefs::SetInt("done_tutorial_skin", 1);  // the data controller's first run wiped it
+    Run(2.0);
+    EXPECT_EQ(plat::GameObject::Find("TutorialSkin") != nullptr, c.opens);
+    EXPECT_EQ(menu->skinBtn->activeSelf(), !c.wanted || c.level >= 10);
+  }
+}
+
+TEST_F(MainMenuTest, StartRunsTheHeroOffAndLoadsTheLevel) {
+  Enter(4, false);
+  Run(1.5);
+  const float x = menu->saPlayer->transform()->position().x;
+  menu->OnClickStart();
+  EXPECT_EQ(audio->systemAudio->clip, "sfx_transition");
+  Run(0.7);
+  EXPECT_EQ(sceneBuilds["MainGame"], 0);
+  EXPECT_GT(menu->saPlayer->transform()->position().x, x);
+  EXPECT_EQ(menu->saPlayer->AnimationName(), "run");
+  Run(0.1);  // the load replaces the menu
+  EXPECT_EQ(sceneBuilds["MainGame"], 1);
+}
+
+TEST_F(MainMenuTest, ChooseLevelTakesOnlyDecimalNumbers) {
+  Enter(4, false);
+  menu->ChooseLevel("12");
+  EXPECT_EQ(data->currentLevel, 12);
+  for (const char* bad : {"", "abc", "7x", "1.5"}) {
+    menu->ChooseLevel(bad);
+    EXPECT_EQ(data->currentLevel, 12) << bad;
+  }
+}
+
+TEST_F(MainMenuTest, PanelsOpenUnderThePopupParent) {
+  Enter(4, false);
+  menu->OnClickSettingBtn();
+  menu->OnClickShopBtn();
+  menu->OnClickSkinBtn();
+  menu->OnClickSkinBtn();
+  EXPECT_EQ(menu->popUpInit->childCount(), 4);
+}
+
+}  // namespace
+}  // namespace uitest
