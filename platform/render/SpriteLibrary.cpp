@@ -40,6 +40,16 @@ void SpriteLibrary::Register(const std::string& key, Vector2 size, Painter paint
   e.image.reset();
 }
 
+void SpriteLibrary::RegisterImage(const std::string& key, RgbaImage image, float pxPerUnit) {
+  if (pxPerUnit <= 0) pxPerUnit = 1;
+  Entry& e = entries_[key];
+  e.size = {float(image.width()) / pxPerUnit, float(image.height()) / pxPerUnit};
+  e.painter = nullptr;
+  e.pxPerUnit = pxPerUnit;
+  e.border = {};
+  e.image = std::make_unique<RgbaImage>(std::move(image));
+}
+
 void SpriteLibrary::Alias(const std::string& alias, const std::string& key) { aliases_[alias] = key; }
 
 const SpriteLibrary::Entry* SpriteLibrary::Find(const std::string& key) const {

@@ -27,6 +27,9 @@ class SpriteLibrary {
 
   // pxPerUnit: texture resolution (1 = one pixel per reference pixel).
   void Register(const std::string& key, Vector2 size, Painter painter, float pxPerUnit = 1, SpriteBorder border = {});
+  // A ready picture (e.g. decoded from a file), one design unit per pixel / pxPerUnit.
+  // Renderers keep textures by key: give changed pictures a new key.
+  void RegisterImage(const std::string& key, RgbaImage image, float pxPerUnit = 1);
   void Alias(const std::string& alias, const std::string& key);
 
   bool Has(const std::string& key) const;

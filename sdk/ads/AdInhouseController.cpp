@@ -9,7 +9,9 @@
 #include "platform/system/UrlOpener.h"
 #include "sdk/ads/ORQAds.h"
 #include "sdk/ads/ORQInterstitialAds.h"
+#include "sdk/ads/ORQInterstitialAdsView.h"
 #include "sdk/ads/ORQVideoAds.h"
+#include "sdk/ads/ORQVideoAdsView.h"
 #include "sdk/core/ORQCore.h"
 
 namespace orq {
@@ -34,22 +36,13 @@ bool IsHttpUrl(const std::string& url) {
   return starts("http://") || starts("https://");
 }
 
-template <class View>
-plat::Template BareView(const char* name) {
-  return [name](plat::Transform* parent) {
-    auto* object = plat::GameObject::Create(name, parent);
-    object->AddComponent<View>();
-    return object;
-  };
-}
-
 }  // namespace
 
 AdInhouseController::AdInhouseController()
-    : videoLandscapeTemplate(BareView<ORQVideoAds>("ORQVideoAds Landscape")),
-      videoPortraitTemplate(BareView<ORQVideoAds>("ORQVideoAds Portrait")),
-      interstitialLandscapeTemplate(BareView<ORQInterstitialAds>("ORQInterstitialAds Landscape")),
-      interstitialPortraitTemplate(BareView<ORQInterstitialAds>("ORQInterstitialAds Portrait")) {}
+    : videoLandscapeTemplate(ORQVideoAdsView::MakeTemplate("ORQVideoAds Landscape")),
+      videoPortraitTemplate(ORQVideoAdsView::MakeTemplate("ORQVideoAds Portrait")),
+      interstitialLandscapeTemplate(ORQInterstitialAdsView::MakeTemplate("ORQInterstitialAds Landscape")),
+      interstitialPortraitTemplate(ORQInterstitialAdsView::MakeTemplate("ORQInterstitialAds Portrait")) {}
 
 void AdInhouseController::Awake() {
   if (instance && instance != this && !instance->isDestroying()) {

@@ -36,7 +36,7 @@ class AdInhouseController : public plat::Component, public IAdsInterface {
   std::string dataPath;
   std::string adsFolder;
   ORQAdsStore adsStore;
-  // View templates (scene content); the defaults place a bare view.
+  // View templates (scene content); the defaults place the view with its skin on a top canvas.
   plat::Template videoLandscapeTemplate, videoPortraitTemplate, interstitialLandscapeTemplate,
       interstitialPortraitTemplate;
 
