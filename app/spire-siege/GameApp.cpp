@@ -2,7 +2,9 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "app/spire-siege/ScriptedPlay.h"
 #include "app/spire-siege/TraceWriter.h"
 #include "game/data/DataController.h"
 #include "game/ads/AdsManager.h"
@@ -12,11 +14,13 @@
 #include "game/play/MessageManager.h"
 #include "game/ui/Scenes.h"
 #include "game/services/CloudServiceController.h"
+#include "game/services/NoticePopUp.h"
 #include "game/services/NotificationController.h"
 #include "game/services/ORQCustom.h"
 #include "game/services/PlayerClassifyController.h"
 #include "game/services/PushNotificationController.h"
 #include "platform/engine/Engine.h"
+#include "platform/adviews/AdOverlay.h"
 #include "platform/frontend/FrontEnd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
@@ -35,13 +39,16 @@
 
 namespace app {
 
+GameApp::GameApp(const AppOptions& options) : options_(options) {}
+GameApp::~GameApp() = default;
+
 // The ads manager with its provider as a child, the cloud bridge, classification, notifications
 // and the SDK bootstrap; all of them survive scene loads.
 void GameApp::AddServiceComponents(plat::GameObject* root, bool cloudTestMode) {
   root->AddComponent<plat::AppStateWatcher>();
   root->AddComponent<game::CloudServiceController>()->isTestMode = cloudTestMode;
   root->AddComponent<game::PlayerClassifyController>();
-  root->AddComponent<game::NotificationController>();
+  root->AddComponent<game::NotificationController>()->noticeTemplate = game::NoticePopUp::Template();
   // The SDK component wakes before its bootstrap, which logs in itself.
   if (!plat::Settings::Get("orq.autoLogin")) plat::Settings::Set("orq.autoLogin", "false");
   root->AddComponent<orq::ORQCore>();
@@ -60,6 +67,16 @@ void GameApp::AddServiceComponents(plat::GameObject* root, bool cloudTestMode) {
 }
 
 int GameApp::Run() {
+  // A scripted run is checked before anything starts, so a bad plan or table is a usage error.
+  std::optional<ScriptedPlay::Setup> script;
+  if (ScriptedPlay::Wanted(options_)) {
+    std::string error;
+    script = ScriptedPlay::FromOptions(options_, error);
+    if (!script) {
+      std::cerr << "spire-siege: " << error << "\nTry spire-siege --help.\n";
+      return 2;
+    }
+  }
   // Every given option is readable by the other layers through Settings.
   for (const auto& [name, value] : options_.values()) plat::Settings::Set(name, value);
   if (auto dir = options_.Text("data-dir")) plat::DataFolder::SetRoot(*dir);
@@ -84,13 +101,24 @@ int GameApp::Run() {
     AddServiceComponents(root, options_.Has("cloud-test-mode"));
   };
   game::Scenes::Register(hooks);
-  plat::SceneManager::LoadScene(BOOT_SCENE);
+  if (script) {
+    // The same long-lived components, but no scene choice of the splash: the script picks the level.
+    plat::SceneManager::Register(ScriptedPlay::kBootScene, [hooks](plat::Scene&) { game::Scenes::BuildSplash(hooks); });
+    script_ = std::make_unique<ScriptedPlay>(std::move(*script), std::cout, traceRaw);
+    script_->Start();
+    plat::SceneManager::LoadScene(ScriptedPlay::kBootScene);
+  } else {
+    plat::SceneManager::LoadScene(BOOT_SCENE);
+  }
 
   int code = 0;
   const bool headless = options_.Has("headless");
   if (headless && !options_.Has("screenshot")) {
     plat::HeadlessRunner runner(1.0 / 60.0);
-    if (auto frames = options_.Int("frames")) {
+    if (script_) {
+      // The script ends the run (3 s after the last outcome, or at --seconds / --frames).
+      runner.RunUntil([&engine] { return engine.quitRequested(); }, kScriptSafetySeconds);
+    } else if (auto frames = options_.Int("frames")) {
       runner.RunFrames(static_cast<int>(*frames));
     } else {
       runner.RunSeconds(options_.Number("seconds").value_or(DEFAULT_SECONDS));
@@ -99,11 +127,13 @@ int GameApp::Run() {
     code = RunFrontEnd(headless);
   }
 
+  if (script_ && code == 0) code = script_->exitCode();
   engine.Quit();
   plat::HttpClient::Main().Shutdown();
   plat::Prefs::FlushIfDirty();
   engine.RemoveHook(flushHook);
   engine.RemoveHook(pollHook);
+  script_.reset();
   trace.reset();
   return code;
 }
@@ -115,7 +145,12 @@ int GameApp::RunFrontEnd(bool headless) {
   fe.audio = !headless;
   if (auto size = options_.Text("window-size")) AppOptions::ParseWindowSize(*size, fe.width, fe.height);
   if (auto shot = options_.Text("screenshot")) fe.screenshotPath = *shot;
-  if (auto frames = options_.Int("frames")) {
+  if (script_) {
+    // The script ends the run; a timed run (headless or --seconds) only needs a limit behind
+    // it. The picture is taken before the quit empties the scenes.
+    if (headless || options_.Has("seconds") || options_.Has("frames")) fe.seconds = kScriptSafetySeconds;
+    fe.screenshotPath.clear();
+  } else if (auto frames = options_.Int("frames")) {
     fe.frames = *frames;
   } else if (auto seconds = options_.Number("seconds")) {
     fe.seconds = *seconds;
@@ -123,15 +158,27 @@ int GameApp::RunFrontEnd(bool headless) {
     fe.seconds = DEFAULT_SECONDS;
   }
   plat::FrontEnd frontEnd;
+  bool shotFailed = false;
+  if (script_) {
+    script_->onEnd = [this, &frontEnd, &shotFailed] {
+      if (auto shot = options_.Text("screenshot"); shot && frontEnd.isOpen()) shotFailed = !frontEnd.SaveScreenshot(*shot);
+      plat::Engine::Get().Quit();
+    };
+  }
   if (!frontEnd.Open(fe)) {
     if (headless) return 1;
     // No display: the game still runs, headless, for the given or the default time.
     plat::Log::Warning("No window could be opened; running headless");
     fe.headless = true;
     fe.audio = false;
-    if (!fe.frames && !fe.seconds) fe.seconds = DEFAULT_SECONDS;
+    if (!fe.frames && !fe.seconds) fe.seconds = script_ ? kScriptSafetySeconds : DEFAULT_SECONDS;
   }
-  return frontEnd.Run(fe);
+  // Shown ads are drawn above the screens; without a player (headless pictures) the view
+  // presses their close buttons itself.
+  if (fe.headless && !plat::Settings::Get("ads-auto-close")) plat::Settings::Set("ads-auto-close", "1");
+  plat::AdOverlay::Install(fe.title);
+  const int code = frontEnd.Run(fe);
+  return code == 0 && shotFailed ? 1 : code;
 }
 
 }  // namespace app

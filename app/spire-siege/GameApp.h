@@ -1,5 +1,7 @@
 #pragma once
 // Sets up the platform pieces, the boot scene with the long-lived components, and runs the frames.
+#include <memory>
+
 #include "app/spire-siege/AppOptions.h"
 
 namespace plat {
@@ -8,18 +10,23 @@ class GameObject;
 
 namespace app {
 
+class ScriptedPlay;
+
 class GameApp {
  public:
-  explicit GameApp(const AppOptions& options) : options_(options) {}
+  explicit GameApp(const AppOptions& options);
+  ~GameApp();
   int Run();  // the process exit code
 
   static constexpr const char* BOOT_SCENE = "Splash";
   static constexpr double DEFAULT_SECONDS = 10;
+  static constexpr double kScriptSafetySeconds = 24 * 3600;  // the script ends scripted runs
 
  private:
   static void AddServiceComponents(plat::GameObject* root, bool cloudTestMode);
   int RunFrontEnd(bool headless);
   const AppOptions& options_;
+  std::unique_ptr<ScriptedPlay> script_;
 };
 
 }  // namespace app

@@ -23,6 +23,8 @@ class TraceWriter {
   TraceWriter& operator=(const TraceWriter&) = delete;
 
   void Watch(game::MessageManager& bus);
+  // A ready JSON line of another kind (the scripted run's outcomes), in order with the rest.
+  void WriteLine(const std::string& line) { Write(line); }
 
   static std::string LogLine(double t, plat::LogLevel level, std::string_view text);
   static std::string MessageLine(double t, const game::Message& message);

@@ -1,0 +1,308 @@
+#include "app/spire-siege/ScriptedPlay.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/spire-siege/TraceWriter.h"
+#include "game/data/DataController.h"
+#include "game/data/LevelConfig.h"
+#include "game/data/LevelRandom.h"
+#include "game/play/LevelController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/system/Json.h"
+#include "platform/system/Log.h"
+#include "tools/levels/LevelJson.h"
+#include "tools/levels/LevelSolver.h"
+
+namespace app {
+
+using game::LevelPlayDriver;
+
+namespace {
+
+constexpr int kMaxRangeLevels = 100000;
+
+bool ParseWhole(std::string_view s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+double Rounded(double t) { return std::round(t * 1e6) / 1e6; }
+
+// A level table file of --level-config / --level-random, read and checked before the run.
+template <class T>
+std::shared_ptr<T> ReadTable(const std::string& option, const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "option --" + option + ": cannot read \"" + path + "\"";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return std::make_shared<T>(plat::json::FromJson<T>(text.str()));
+  } catch (const std::exception& e) {
+    error = "option --" + option + ": \"" + path + "\" is not a level table: " + e.what();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+bool ScriptedPlay::Wanted(const AppOptions& options) {
+  for (const char* name : {"level", "levels", "plan", "autoplay", "level-config", "level-random"})
+    if (options.Has(name)) return true;
+  return false;
+}
+
+bool ScriptedPlay::ParseRange(const std::string& text, int& first, int& last) {
+  auto dash = text.find('-');
+  std::string_view s = text;
+  if (dash == std::string::npos) {
+    if (!ParseWhole(s, first)) return false;
+    last = first;
+  } else if (!ParseWhole(s.substr(0, dash), first) || !ParseWhole(s.substr(dash + 1), last)) {
+    return false;
+  }
+  return first >= 1 && last >= first && last - first < kMaxRangeLevels;
+}
+
+std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& options, std::string& error) {
+  Setup setup;
+  setup.autoplay = options.Has("autoplay");
+  if (options.Has("level") && options.Has("levels")) {
+    error = "use either --level or --levels, not both";
+    return std::nullopt;
+  }
+  if (auto level = options.Int("level")) {
+    if (*level < 1 || *level > kMaxRangeLevels) {
+      error = "option --level needs a level number from 1, got \"" + *options.Text("level") + "\"";
+      return std::nullopt;
+    }
+    setup.levels.push_back(int(*level));
+  } else if (auto range = options.Text("levels")) {
+    int first = 0, last = 0;
+    if (!ParseRange(*range, first, last)) {
+      error = "option --levels needs A-B with 1 <= A <= B, got \"" + *range + "\"";
+      return std::nullopt;
+    }
+    if (!setup.autoplay) {
+      error = "option --levels plays a range with --autoplay only";
+      return std::nullopt;
+    }
+    for (int l = first; l <= last; ++l) setup.levels.push_back(l);
+  } else {
+    for (const char* needsLevel : {"plan", "autoplay", "level-config", "level-random"}) {
+      if (options.Has(needsLevel)) {
+        error = std::string("option --") + needsLevel + " needs --level N (or --levels A-B)";
+        return std::nullopt;
+      }
+    }
+    error = "no level given";
+    return std::nullopt;
+  }
+  if (auto plan = options.Text("plan")) {
+    if (setup.autoplay) {
+      error = "use either --plan or --autoplay, not both";
+      return std::nullopt;
+    }
+    std::string why;
+    setup.plan = LevelPlayDriver::ParsePlan(*plan, &why);
+    if (!setup.plan) {
+      error = "option --plan: " + why + " (moves are drag:T.F or tap:T.F, separated by commas)";
+      return std::nullopt;
+    }
+  }
+  if (auto file = options.Text("level-config")) {
+    setup.levelConfig = ReadTable<game::LevelConfig>("level-config", *file, error);
+    if (!setup.levelConfig) return std::nullopt;
+  }
+  if (auto file = options.Text("level-random")) {
+    setup.levelRandom = ReadTable<game::LevelRandom>("level-random", *file, error);
+    if (!setup.levelRandom) return std::nullopt;
+  }
+  setup.seconds = options.Number("seconds");
+  if (auto frames = options.Int("frames")) setup.seconds = double(*frames) / 60.0;
+  return setup;
+}
+
+ScriptedPlay::ScriptedPlay(Setup setup, std::ostream& out, TraceWriter* trace)
+    : setup_(std::move(setup)), out_(out), trace_(trace) {}
+
+ScriptedPlay::~ScriptedPlay() {
+  if (hook_) plat::Engine::Get().RemoveHook(hook_);
+}
+
+void ScriptedPlay::Start() {
+  if (!hook_) hook_ = plat::Engine::Get().AddPostFrameHook([this] { OnFrame(); });
+}
+
+std::optional<std::vector<LevelPlayDriver::Move>> ScriptedPlay::SolverPlan(int level, std::string& note) {
+  auto data = game::DataController::Instance ? game::DataController::Instance->GetDataByLevel(level) : nullptr;
+  if (!data) {
+    note = "the level has no data";
+    return std::nullopt;
+  }
+  // The solver reads the level in the table's own text form.
+  spire::levels::LevelConfig config;
+  try {
+    config = spire::levels::LevelJson::ParseConfig("{\"listLevelData\":[" + plat::json::ToJson(*data) + "]}");
+  } catch (const std::exception& e) {
+    note = std::string("the solver cannot read the level: ") + e.what();
+    return std::nullopt;
+  }
+  if (config.listLevelData.empty()) {
+    note = "the solver cannot read the level";
+    return std::nullopt;
+  }
+  const spire::levels::SolveResult solved = spire::levels::LevelSolver::Solve(config.listLevelData.front());
+  if (!solved.winnable) {
+    note = solved.error.empty() ? "the solver finds no winning plan" : "the solver: " + solved.error;
+    return std::nullopt;
+  }
+  std::vector<LevelPlayDriver::Move> plan;
+  for (const auto& m : solved.plan) plan.push_back({false, m.tower, m.floor});
+  return plan;
+}
+
+bool ScriptedPlay::DataReady() {
+  game::DataController* data = game::DataController::Instance;
+  if (data == nullptr) return plat::Time::time() >= kDataWaitLimit;
+  // The start-up load replaces the tables; wait for it so that it does not undo the choice of level.
+  if (!sawData_) {
+    sawData_ = true;
+    initialTable_ = data->levelConfig.get();
+  }
+  return data->levelConfig.get() != initialTable_ || plat::Time::time() >= kDataWaitLimit;
+}
+
+// A later reload of the tables (remote configuration) must not swap the given table out.
+void ScriptedPlay::PinTables() {
+  game::DataController* data = game::DataController::Instance;
+  if (data == nullptr) return;
+  if (setup_.levelConfig && data->levelConfig != setup_.levelConfig) data->levelConfig = setup_.levelConfig;
+  if (setup_.levelRandom && data->levelRandom != setup_.levelRandom) data->levelRandom = setup_.levelRandom;
+}
+
+void ScriptedPlay::BeginLevel() {
+  const int level = setup_.levels[index_];
+  std::vector<LevelPlayDriver::Move> plan;
+  std::string note;
+  if (setup_.autoplay) {
+    auto solved = SolverPlan(level, note);
+    if (!solved && game::DataController::Instance && game::DataController::Instance->GetDataByLevel(level)) {
+      // Nothing to play: report it and go on with the next level.
+      levelStart_ = plat::Time::time();
+      levelStartFrame_ = plat::Time::frameCount();
+      Report(LevelPlayDriver::Outcome(), note);
+      if (++index_ < setup_.levels.size()) return BeginLevel();
+      return EndAfterDelay();
+    }
+    if (solved) plan = *solved;
+  } else if (setup_.plan) {
+    plan = *setup_.plan;
+  }
+  planSize_ = plan.size();
+  plat::Log::Info("Scripted play: level " + std::to_string(level) + " plan \"" + LevelPlayDriver::FormatPlan(plan) + "\"");
+  driver_ = std::make_unique<LevelPlayDriver>(std::move(plan));
+  driver_->Begin(level);
+  levelStart_ = plat::Time::time();
+  levelStartFrame_ = plat::Time::frameCount();
+  idleSince_ = -1;
+  phase_ = Phase::Playing;
+}
+
+void ScriptedPlay::Report(const LevelPlayDriver::Outcome& o, const std::string& note) {
+  plat::json::Value j = plat::json::Value::object();
+  if (trace_) {
+    j["t"] = Rounded(plat::Time::time());
+    j["kind"] = "outcome";
+  }
+  j["level"] = setup_.levels[index_];
+  j["result"] = o.decided ? (o.won ? "won" : "lost") : "undecided";
+  // An undecided level is measured from its start to now.
+  j["seconds"] = Rounded(o.decided ? o.gameSeconds : plat::Time::time() - levelStart_);
+  j["frames"] = o.decided ? o.frames : int64_t(plat::Time::frameCount() - levelStartFrame_);
+  if (!o.decided) {
+    undecided_ = true;
+    j["note"] = note.empty() ? o.note : note;
+  }
+  const std::string line = plat::json::Dump(j);
+  if (trace_) {
+    trace_->WriteLine(line);
+  } else {
+    out_ << line << std::endl;
+  }
+}
+
+void ScriptedPlay::EndAfterDelay() {
+  phase_ = Phase::Ending;
+  endAt_ = plat::Time::time() + kEndDelay;
+}
+
+void ScriptedPlay::OnFrame() {
+  if (phase_ == Phase::Done) return;
+  PinTables();
+  const double now = plat::Time::time();
+  if (setup_.seconds && now + 1e-9 >= *setup_.seconds) {
+    if (phase_ == Phase::Playing) {
+      LevelPlayDriver::Outcome o = driver_->outcome();
+      Report(o, o.decided ? "" : "the run reached --seconds");
+    }
+    phase_ = Phase::Ending;
+    endAt_ = now;
+  }
+  switch (phase_) {
+    case Phase::WaitData:
+      if (DataReady()) {
+        PinTables();
+        BeginLevel();
+      }
+      return;
+    case Phase::Playing: {
+      const LevelPlayDriver::Outcome& o = driver_->outcome();
+      std::string note;
+      bool over = driver_->finished();
+      if (!over && now - levelStart_ >= kLevelLimit) {
+        over = true;
+        note = "the level took longer than " + std::to_string(int(kLevelLimit)) + " s";
+      }
+      // Moves are counted as they are started; once the last one has played out and the hero
+      // just stands there, nothing more will happen.
+      if (!over && size_t(o.movesMade) >= planSize_ && LevelPlayDriver::HeroReady()) {
+        if (idleSince_ < 0) idleSince_ = now;
+        if (now - idleSince_ >= kIdleLimit) {
+          over = true;
+          note = planSize_ == 0 ? "no moves were given" : "the plan ended before the level was decided";
+        }
+      } else {
+        idleSince_ = -1;
+      }
+      if (!over) return;
+      Report(o, note);
+      if (++index_ < setup_.levels.size()) {
+        BeginLevel();
+      } else {
+        EndAfterDelay();
+      }
+      return;
+    }
+    case Phase::Ending:
+      if (now + 1e-9 < endAt_) return;
+      phase_ = Phase::Done;
+      ended_ = true;
+      if (onEnd) {
+        onEnd();
+      } else {
+        plat::Engine::Get().Quit();
+      }
+      return;
+    case Phase::Done:
+      return;
+  }
+}
+
+}  // namespace app

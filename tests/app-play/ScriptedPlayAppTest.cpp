@@ -1,0 +1,178 @@
+// The scripted runs of the built game: --level with a plan, --autoplay over a range, another
+// level table, and the usage errors of the scripted options.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Level 7: one floor with a weaker enemy (won by its death); level 8: a stronger one.
+constexpr const char* kFixtureTable = R"({"listLevelData": [
+  {"level": 7, "typeLevel": 0, "pointStart": 5, "listTower": [
+    {"listBlock": [{"typeBlock": 0, "data": [{"typeObject": "e_2", "point": 3}]}]}]},
+  {"level": 8, "typeLevel": 0, "pointStart": 5, "listTower": [
+    {"listBlock": [{"typeBlock": 0, "data": [{"typeObject": "e_2", "point": 9}]}]}]}
+]})";
+
+class ScriptedPlayApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("spire-play-test-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "levels.json") << kFixtureTable;
+    std::ofstream(dir_ / "broken.json") << "{\"listLevelData\": [ {\"level\": \"seven\"} ]}";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult Run(const std::string& extra) {
+    const fs::path errFile = dir_ / "stderr.txt";
+    const std::string cmd = Quote(SPIRE_SIEGE_BIN) + " --headless --data-dir " + Quote((dir_ / "data").string()) +
+                            " --resources " + Quote(SPIRE_TEST_RESOURCES) + " " + extra + " 2>" + Quote(errFile.string());
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFile(errFile);
+    return r;
+  }
+  std::string Fixture(const std::string& name) const { return Quote((dir_ / name).string()); }
+
+  static std::vector<nlohmann::json> Lines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+
+  fs::path dir_;
+};
+
+struct PlanCase {
+  const char* name;
+  std::string args;
+  const char* result;
+  int exitCode;
+};
+
+TEST_F(ScriptedPlayApp, LevelWithPlanPrintsItsOutcome) {
+  const std::vector<PlanCase> cases = {
+      // Level 5: the food and the weaker enemies first make the hero strong enough for the guard.
+      {"shipped win", "--level 5 --plan drag:0.1,drag:0.2,drag:0.0", "won", 0},
+      {"shipped loss", "--level 5 --plan drag:0.0", "lost", 0},
+      {"fixture win", "--level 7 --plan 0.0 --level-config " + Fixture("levels.json"), "won", 0},
+      {"fixture loss", "--level 8 --plan drag:0.0 --level-config " + Fixture("levels.json"), "lost", 0},
+      // Shipped level 2 is not in the fixture table: the coming-soon panel, nothing to play.
+      {"level not in table", "--level 2 --plan drag:0.0 --level-config " + Fixture("levels.json"), "undecided", 3},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_EQ(lines[0].value("result", ""), c.result) << r.out;
+    if (std::string(c.result) != "undecided") {
+      EXPECT_GT(lines[0].value("seconds", 0.0), 0.5);
+      EXPECT_GT(lines[0].value("frames", 0), 30);
+    }
+  }
+}
+
+TEST_F(ScriptedPlayApp, AutoplayWinsARangeWithOneLinePerLevel) {
+  const RunResult r = Run("--autoplay --levels 1-4");
+  ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i].value("level", 0), i + 1);
+    EXPECT_EQ(lines[i].value("result", ""), "won") << lines[i].dump();
+    // Game seconds and frames agree at 60 frames a second.
+    EXPECT_NEAR(lines[i].value("seconds", 0.0) * 60.0, lines[i].value("frames", 0), 3.0) << lines[i].dump();
+  }
+}
+
+TEST_F(ScriptedPlayApp, TraceEndsThreeSecondsAfterTheOutcome) {
+  const RunResult r = Run("--trace --level 7 --autoplay --level-config " + Fixture("levels.json"));
+  ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+  auto lines = Lines(r.out);
+  const nlohmann::json* outcome = nullptr;
+  double winAt = -1, last = 0;
+  for (const auto& l : lines) {
+    if (l.value("kind", "") == "outcome") outcome = &l;
+    if (l.value("kind", "") == "message" && l.value("type", "") == "OnGameWin" && winAt < 0) winAt = l.value("t", 0.0);
+    last = std::max(last, l.value("t", 0.0));
+  }
+  ASSERT_NE(outcome, nullptr) << r.out.substr(0, 2000);
+  EXPECT_EQ(outcome->value("result", ""), "won");
+  EXPECT_EQ(outcome->value("level", 0), 7);
+  ASSERT_GE(winAt, 0);
+  EXPECT_NEAR(outcome->value("t", 0.0), winAt, 0.05);
+  EXPECT_LE(last, winAt + 3.1);
+}
+
+TEST_F(ScriptedPlayApp, SecondsCutsAnUndecidedLevel) {
+  const RunResult r = Run("--level 5 --seconds 4");
+  EXPECT_EQ(r.exitCode, 3);
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(lines[0].value("result", ""), "undecided");
+  EXPECT_EQ(lines[0].value("note", ""), "the run reached --seconds");
+}
+
+TEST_F(ScriptedPlayApp, BadScriptedOptionsAreUsageErrors) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--level 5 --plan drag:0.x", "--plan"},
+      {"--level 5 --plan jump:0.1", "unknown move kind"},
+      {"--level 5 --plan drag:0.1 --autoplay", "either --plan or --autoplay"},
+      {"--plan drag:0.1", "needs --level"},
+      {"--levels 1-3", "--autoplay"},
+      {"--levels 4-2 --autoplay", "--levels"},
+      {"--level 0", "--level"},
+      {"--level 3 --level-config " + Fixture("missing.json"), "cannot read"},
+      {"--level 3 --level-config " + Fixture("broken.json"), "is not a level table"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args);
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
