@@ -49,6 +49,7 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
       {"ads-fail-display", Kind::Flag, "", "Stand-in ads: every full-screen ad fails to display."},
       {"ads-show-seconds", Kind::Number, "S", "Stand-in ads: seconds a full-screen ad stays up without a window (default 1)."},
       {"ads-close-early", Kind::Flag, "", "Stand-in ads: rewarded ads are closed before their reward."},
+      {"ads-auto-close", Kind::Number, "S", "Shown ads: their close button presses itself S seconds after it appears (default 1 with --headless, else only the player closes them)."},
       {"standins", Kind::Text, "FILE", "Stand-in settings file (flat JSON of the options above and the other stand-in keys)."},
       {"cloud-test-mode", Kind::Flag, "", "Level tables and Info_Max_Level from the shipped resources, never from remote configuration."},
       {"window-size", Kind::Text, "WxH", "Window (or, with --headless, picture) size in pixels, default 540x960; the 1080x1920 screen is fitted into it."},
