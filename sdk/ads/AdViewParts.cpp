@@ -66,6 +66,7 @@ AdViewParts::CountDown AdViewParts::MakeCountDown(plat::Transform* parent, plat:
   disc->color = plat::Color::black().WithAlpha(0.6f);
   disc->outlineWidth = size * 0.04f;
   disc->outlineColor = plat::Color::white().WithAlpha(0.8f);
+  disc->raycastTarget = true;  // a press on the badge is no click on the ad below
   auto* fillObject = Rect("CountDownCircle", c.root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                           {size * 0.84f, size * 0.84f});
   c.fill = Picture(fillObject, "circle", plat::Color::Hex(0xf5a623, 0.85f));
