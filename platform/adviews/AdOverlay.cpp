@@ -53,6 +53,7 @@ void AdOverlay::SetBanner(const std::string& owner, const std::string& adUnitId,
   }
   if (view == nullptr) {
     bannerViews_[owner] = BannerAdView::Create(banners_, owner, adUnitId, owner == "collapsible");
+    if (autoCloseSeconds >= 0) bannerViews_[owner]->autoCollapseSeconds = kAutoCollapseAfter + autoCloseSeconds;
   } else if (!view->gameObject()->activeSelf() || view->adUnitId() != adUnitId) {
     view->Present(adUnitId);
   }

@@ -2,7 +2,8 @@
 // The visible side of the stand-in ads: a screen-space canvas above every screen of the game
 // that draws full-screen ads and bottom banners, installed as the AdPresenter's view.
 // Settings: "ads-auto-close" S presses the close button S seconds after it appears (timed
-// runs without a player; rewarded ads close early with "ads-close-early").
+// runs without a player; rewarded ads close early with "ads-close-early"); it also folds an
+// opened collapsible banner a few seconds after it appears.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class Transform;
 class AdOverlay : public Component, public IAdView {
  public:
   static constexpr int kSortingOrder = 30000;  // above every screen canvas
+  static constexpr double kAutoCollapseAfter = 3;  // plus the auto-close delay
 
   // Makes the overlay (kept across scene loads) and installs it as the view.
   static AdOverlay* Install(const std::string& appName = "Spire Siege");

@@ -26,6 +26,7 @@ BannerAdView* BannerAdView::Create(Transform* parent, const std::string& owner, 
 void BannerAdView::Present(const std::string& adUnitId) {
   adUnitId_ = adUnitId;
   expanded_ = collapsible_;
+  openedAt_ = Time::unscaledTimeTicks();
   gameObject()->SetActive(true);
   Build();
 }
@@ -35,6 +36,11 @@ void BannerAdView::Collapse() {
   expanded_ = false;
   Log::Info("Ad view collapses the banner");
   Build();
+}
+
+void BannerAdView::Update() {
+  if (!expanded_ || autoCollapseSeconds < 0) return;
+  if (Time::TicksToSeconds(Time::unscaledTimeTicks() - openedAt_) >= autoCollapseSeconds) Collapse();
 }
 
 void BannerAdView::Build() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Time.h"
 
 namespace plat {
 
@@ -28,11 +29,16 @@ class BannerAdView : public Component {
   void Present(const std::string& adUnitId);
   void Collapse();
 
+  // Runs without a player fold an opened banner after this many seconds; < 0: never.
+  double autoCollapseSeconds = -1;
+  void Update() override;
+
  private:
   void Build();
 
   std::string owner_, adUnitId_;
   bool collapsible_ = false, expanded_ = false;
+  Time::Ticks openedAt_ = 0;
   GameObject* content_ = nullptr;
   Button* collapse_ = nullptr;
 };

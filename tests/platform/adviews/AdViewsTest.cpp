@@ -238,6 +238,17 @@ TEST_F(AdViewsTest, BannersSitAtTheBottomAndTheCollapsibleOneFolds) {
   EXPECT_TRUE(banner->expanded());
 }
 
+TEST_F(AdViewsTest, UnattendedRunsFoldTheCollapsibleBanner) {
+  Settings::Set("ads-auto-close", "0.5");
+  Install();
+  AdPresenter::SetBanner("collapsible", "collapsible-unit", true);
+  runner.RunSeconds(AdOverlay::kAutoCollapseAfter + 0.4);
+  ASSERT_NE(overlay_->Banner("collapsible"), nullptr);
+  EXPECT_TRUE(overlay_->Banner("collapsible")->expanded());
+  runner.RunSeconds(0.2);
+  EXPECT_FALSE(overlay_->Banner("collapsible")->expanded());
+}
+
 TEST_F(AdViewsTest, NativePanelShowsItsBoundParts) {
   GameObject* canvas = GameObject::Create("Screen");
   canvas->AddComponent<Canvas>();
