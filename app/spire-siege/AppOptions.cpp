@@ -54,6 +54,8 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
       {"cloud-test-mode", Kind::Flag, "", "Level tables and Info_Max_Level from the shipped resources, never from remote configuration."},
       {"window-size", Kind::Text, "WxH", "Window (or, with --headless, picture) size in pixels, default 540x960; the 1080x1920 screen is fitted into it."},
       {"screenshot", Kind::Text, "FILE", "Save a PNG of the screen at the end of the run (after --seconds, default 10, or --frames); with --headless it is drawn offscreen."},
+      {"input-script", Kind::Text, "FILE", "Feed timed pointer events and take screenshots from FILE (lines \"T tap X Y\", \"T down|move|up X Y\", \"T shot FILE\", \"T quit\"; T in game seconds, X Y in 1080x1920 reference pixels from the top-left)."},
+      {"frame-times", Kind::Text, "FILE", "With --input-script: write the real duration of every frame in milliseconds to FILE, one per line."},
       {"level", Kind::Int, "N", "Start the gameplay scene at level N (scripted run: ends 3 s after the level's outcome, or at --seconds; one JSON outcome line on stdout; exit code 3 when the level stays undecided)."},
       {"levels", Kind::Text, "A-B", "With --autoplay: play levels A to B one after the other, one JSON line per level ({\"level\":N,\"result\":\"won\"|\"lost\",\"seconds\":..,\"frames\":..})."},
       {"plan", Kind::Text, "MOVES", "With --level: make these moves in order, each as soon as the hero may move: \"drag:T.F,tap:T.F,...\" (floor F of enemy tower T, as indexed in the level data; a bare T.F is a drag)."},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/spire-siege/InputScript.h"
 #include "app/spire-siege/ScriptedPlay.h"
 #include "app/spire-siege/TraceWriter.h"
 #include "game/data/DataController.h"
@@ -113,7 +114,7 @@ int GameApp::Run() {
 
   int code = 0;
   const bool headless = options_.Has("headless");
-  if (headless && !options_.Has("screenshot")) {
+  if (headless && !options_.Has("screenshot") && !options_.Has("input-script")) {
     plat::HeadlessRunner runner(1.0 / 60.0);
     if (script_) {
       // The script ends the run (3 s after the last outcome, or at --seconds / --frames).
@@ -177,7 +178,24 @@ int GameApp::RunFrontEnd(bool headless) {
   // presses their close buttons itself.
   if (fe.headless && !plat::Settings::Get("ads-auto-close")) plat::Settings::Set("ads-auto-close", "1");
   plat::AdOverlay::Install(fe.title);
+  // Timed pointer events and pictures (screen tests); a "quit" step or the window ends the run.
+  std::optional<InputScript> input;
+  if (auto path = options_.Text("input-script")) {
+    std::string error;
+    input = InputScript::Load(*path, error);
+    if (!input) {
+      std::cerr << "spire-siege: " << error << "\n";
+      return 2;
+    }
+    if (fe.headless && !fe.frames && !options_.Has("seconds")) fe.seconds = kScriptSafetySeconds;
+    input->Start([&frontEnd](const std::string& file) { return frontEnd.SaveScreenshot(file); },
+                 options_.Text("frame-times").value_or(""));
+  }
   const int code = frontEnd.Run(fe);
+  if (input) {
+    input->Stop();
+    if (code == 0 && input->failed()) return 1;
+  }
   return code == 0 && shotFailed ? 1 : code;
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/BackGroundManager.h"
 
 #include "game/data/DataController.h"
-#include "game/ui/UiImage.h"
+#include "platform/render/Image.h"
 
 namespace game {
 

@@ -5,14 +5,17 @@
 
 #include "platform/engine/Component.h"
 
+namespace plat {
+class Image;
+}  // namespace plat
+
 namespace game {
 
-class UiImage;
 
 class BackGroundManager : public plat::Component {
  public:
   std::vector<std::string> listBackgrounds;  // at least 3
-  UiImage* imageBackground = nullptr;
+  plat::Image* imageBackground = nullptr;
 
   void OnEnable() override;
 

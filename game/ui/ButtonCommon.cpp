@@ -1,7 +1,7 @@
 #include "game/ui/ButtonCommon.h"
 
 #include "game/ui/AudioManager.h"
-#include "game/ui/UiButton.h"
+#include "platform/ui/Button.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Log.h"
@@ -11,9 +11,9 @@ namespace game {
 void ButtonCommon::OnEnable() {
   if (started_) return;
   started_ = true;
-  btn = GetComponent<UiButton>();
+  btn = GetComponent<plat::Button>();
   anim = GetComponent<plat::Animator>();
-  if (btn != nullptr) btn->AddListener([this] { OnClickBtn(); });
+  if (btn != nullptr) btn->onClick.AddListener([this] { OnClickBtn(); });
 }
 
 void ButtonCommon::OnClickBtn() {

@@ -6,13 +6,16 @@ namespace plat {
 class Animator;
 }
 
+namespace plat {
+class Button;
+}  // namespace plat
+
 namespace game {
 
-class UiButton;
 
 class ButtonCommon : public plat::Component {
  public:
-  UiButton* btn = nullptr;
+  plat::Button* btn = nullptr;
   plat::Animator* anim = nullptr;
 
   void OnClickBtn();

@@ -3,8 +3,9 @@
 #include "game/data/DataController.h"
 #include "game/play/MessageManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/UiFactory.h"
 #include "game/ui/ScreenServices.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void CoinListener::Handle(const Message& message) {
   if (CoinTweentext) CoinTweentext.Kill();
   if (AudioManager::Instance != nullptr)
     AudioManager::Instance->PlaySound(AudioManager::Instance->sfx_collect_coins, TypeAudio::system, true);
-  CoinTweentext = plat::Tween::ValueInt(coinText->AsInt(), DataController::Instance->Coin(), kCountSeconds,
+  CoinTweentext = plat::Tween::ValueInt(UiFactory::AsInt(coinText), DataController::Instance->Coin(), kCountSeconds,
                                         [this](int v) {
                                           coinText->text = std::to_string(v);
                                           CoinTweentext = plat::Tween();

@@ -9,16 +9,19 @@ namespace plat {
 class GameObject;
 }
 
+namespace plat {
+class Text;
+}  // namespace plat
+
 namespace game {
 
-class UiText;
 
 class CoinListener : public plat::Component, public IMessageHandle {
  public:
   static constexpr float kSubscribeDelay = 0.25f;
   static constexpr double kCountDelay = 0.8, kCountSeconds = 0.5;
 
-  UiText* coinText = nullptr;
+  plat::Text* coinText = nullptr;
   plat::GameObject* plusIcon = nullptr;
   plat::Tween CoinTweentext;
 

@@ -1,6 +1,7 @@
 #pragma once
-// Addressable content by key: sprites and panel templates. Loads complete asynchronously on
-// the main thread (the next frame at the earliest); an unknown key fails.
+// The screens' addressable keys over the platform loader: sprite keys name a screen picture
+// (see UiSprites), template keys the panel templates. Loads complete on the main thread, the
+// next frame at the earliest; an unknown key fails.
 #include <functional>
 #include <string>
 

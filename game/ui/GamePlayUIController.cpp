@@ -13,8 +13,8 @@
 #include "game/ui/SceneController.h"
 #include "game/ui/ScreenServices.h"
 #include "game/ui/SkinShopManager.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
 #include "game/ui/WinState.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StateMachine.h"
@@ -77,9 +77,9 @@ void GamePlayUIController::Start() {
   Send(Message(TeeMessageType::OnGameStart));
 
   const int typeLevel = TypeLevel();
-  plat::Ref<UiImage> image(missionImage);
+  plat::Ref<plat::Image> image(missionImage);
   ContentLoader::LoadSprite("Mission_" + std::to_string(typeLevel) + ".png", [image](bool ok, const std::string& sprite) {
-    UiImage* i = image.get();
+    plat::Image* i = image.get();
     if (i == nullptr) return;
     i->sprite = ok ? sprite : "";
     i->SetNativeSize();

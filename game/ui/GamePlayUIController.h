@@ -15,10 +15,13 @@ class Animator;
 class StateMachine;
 }  // namespace plat
 
+namespace plat {
+class Text;
+class Image;
+}  // namespace plat
+
 namespace game {
 
-class UiImage;
-class UiText;
 
 class GamePlayUIController : public plat::Component, public IMessageHandle, public IGamePlayScreen {
  public:
@@ -27,8 +30,8 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
 
   plat::StateMachine* uIStateMachine = nullptr;
   plat::GameObject* setting = nullptr;
-  UiImage* missionImage = nullptr;
-  UiText* missionText = nullptr;
+  plat::Image* missionImage = nullptr;
+  plat::Text* missionText = nullptr;
   plat::GameObject* keyObject = nullptr;
   plat::Animator* anim = nullptr;
   plat::GameObject* btnMusicOn = nullptr;

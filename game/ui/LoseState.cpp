@@ -3,7 +3,7 @@
 #include "game/data/DataController.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ScreenServices.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Localization.h"
 

@@ -6,13 +6,16 @@ namespace plat {
 class GameObject;
 }
 
+namespace plat {
+class Text;
+}  // namespace plat
+
 namespace game {
 
-class UiText;
 
 class LoseState : public CommonState {
  public:
-  UiText* levelText = nullptr;
+  plat::Text* levelText = nullptr;
   plat::GameObject* nativeAds = nullptr;
 
   void OnEnable() override;

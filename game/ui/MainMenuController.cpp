@@ -10,7 +10,7 @@
 #include "game/ui/CoinFlight.h"
 #include "game/ui/SceneController.h"
 #include "game/ui/ScreenServices.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Text.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/Tween.h"

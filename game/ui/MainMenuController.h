@@ -14,9 +14,12 @@ class Animator;
 class SkeletonAnimation;
 }  // namespace plat
 
+namespace plat {
+class Text;
+}  // namespace plat
+
 namespace game {
 
-class UiText;
 
 class MainMenuController : public plat::Component, public IMessageHandle {
  public:
@@ -28,7 +31,7 @@ class MainMenuController : public plat::Component, public IMessageHandle {
   plat::GameObject* skinBtn = nullptr;
   plat::Animator* anim = nullptr;
   plat::Transform* tfCoin = nullptr;
-  UiText* levelText = nullptr;
+  plat::Text* levelText = nullptr;
   plat::GameObject* levelDisplay = nullptr;
   plat::Transform* popUpInit = nullptr;
   plat::Transform* tutorialInit = nullptr;

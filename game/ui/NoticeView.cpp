@@ -1,7 +1,7 @@
 #include "game/ui/NoticeView.h"
 
 #include "game/services/Notification.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Text.h"
 
 namespace game {
 

@@ -2,15 +2,18 @@
 // Shows the text of the notice pop-up's Notification in its label.
 #include "platform/engine/Component.h"
 
+namespace plat {
+class Text;
+}  // namespace plat
+
 namespace game {
 
 class Notification;
-class UiText;
 
 class NoticeView : public plat::Component {
  public:
   Notification* notice = nullptr;
-  UiText* label = nullptr;
+  plat::Text* label = nullptr;
 
   void LateUpdate() override;
 };

@@ -11,15 +11,16 @@
 #include "game/ui/SettingCanvas.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/SkinShopItem.h"
+#include "game/ui/SkinPicture.h"
 #include "game/ui/SkinShopManager.h"
-#include "game/ui/UiButton.h"
-#include "game/ui/UiDropdown.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "game/ui/UiFactory.h"
-#include "game/ui/UiGridLayout.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiRect.h"
-#include "game/ui/UiScrollView.h"
-#include "game/ui/UiText.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/render/Text.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/Transform.h"
@@ -53,10 +54,10 @@ void Toggle(plat::Transform* parent, const std::string& label, float y, std::fun
   *off = F::Image("Off", button->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
 }
 
-UiText* CoinCounter(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position) {
-  UiImage* box = F::Image("CoinArea", parent, "counter", anchor, position, {320, 100});
+plat::Text* CoinCounter(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position) {
+  plat::Image* box = F::Image("CoinArea", parent, "counter", anchor, position, {320, 100});
   F::Image("CoinIcon", box->transform(), "coin", F::kCenter, {-120, 0}, {90, 90});
-  UiText* text = F::Text("CoinText", box->transform(), "0", F::kCenter, {30, 0}, {200, 90}, 54);
+  plat::Text* text = F::Text("CoinText", box->transform(), "0", F::kCenter, {30, 0}, {200, 90}, 54);
   text->bold = true;
   return text;
 }
@@ -79,12 +80,12 @@ plat::Template Panels::SettingPopUp() {
     Toggle(sheet, "Music", 180, [canvas] { canvas->ChangeMusic(); }, &canvas->gMusicOn, &canvas->gMusicOff);
     F::Text("LanguageLabel", sheet, "Language", F::kCenter, {-180, 30}, {420, 110}, 60);
     plat::GameObject* drop = F::Image("Dropdown", sheet, "dropdown", F::kCenter, {200, 30}, {340, 110})->gameObject();
-    canvas->dropdown = drop->AddComponent<UiDropdown>();
+    canvas->dropdown = drop->AddComponent<plat::Dropdown>();
     canvas->dropdown->options = {"Tiếng Việt", "English"};
-    canvas->dropdown->onValueChanged = [canvas](int v) { canvas->ChooseLanguage(v); };
+    canvas->dropdown->onValueChanged.AddListener([canvas](int v) { canvas->ChooseLanguage(v); });
     F::Button("BtnRate", sheet, "button_orange", F::kCenter, {0, -140}, {520, 130}, [canvas] { canvas->OnClickRateUs(); },
               "Rate us");
-    UiButton* version = F::Button("BtnVersion", sheet, "", F::kCenter, {0, -320}, {700, 90},
+    plat::Button* version = F::Button("BtnVersion", sheet, "", F::kCenter, {0, -320}, {700, 90},
                                   [canvas] { canvas->OnClickVersion(); });
     canvas->versionText = F::Text("VersionText", version->transform(), "", F::kCenter, {0, 0}, {700, 90}, 44);
     plat::GameObject* info = F::Image("InfoDevice", sheet, "panel_small", F::kCenter, {0, -470}, {820, 180})->gameObject();
@@ -109,7 +110,7 @@ plat::Template Panels::ShopPopUp() {
     plat::GameObject* offer = F::Image("FreeCoins", sheet, "panel_small", F::kCenter, {0, 180}, {780, 300})->gameObject();
     F::Image("CoinPile", offer->transform(), "coin_pile", F::kCenter, {-230, 0}, {220, 220});
     F::Text("Amount", offer->transform(), "500", F::kCenter, {0, 50}, {300, 100}, 72)->bold = true;
-    UiButton* watch = F::Button("BtnFree", offer->transform(), "button_green", F::kCenter, {150, -70}, {360, 120},
+    plat::Button* watch = F::Button("BtnFree", offer->transform(), "button_green", F::kCenter, {150, -70}, {360, 120},
                                 [shop] { shop->WatchAdsGetCoinFree(); }, "Free");
     F::Image("AdIcon", watch->transform(), "icon_ad", F::kCenter, {-130, 0}, {70, 70});
     const int packs[] = {1000, 5000};
@@ -118,7 +119,7 @@ plat::Template Panels::ShopPopUp() {
                                         {0, -170 - 260.0f * i}, {780, 220})->gameObject();
       F::Image("Coins", pack->transform(), "coin_pile", F::kCenter, {-250, 0}, {170, 170});
       F::Text("Amount", pack->transform(), std::to_string(packs[i]), F::kCenter, {0, 0}, {300, 100}, 64);
-      UiText* soon = F::Text("Soon", pack->transform(), "Soon", F::kCenter, {250, 0}, {200, 90}, 44);
+      plat::Text* soon = F::Text("Soon", pack->transform(), "Soon", F::kCenter, {250, 0}, {200, 90}, 44);
       soon->color = {1, 1, 1, 0.6f};
     }
     F::Button("BtnClose", sheet, "button_close", F::kTopRight, {-30, -30}, {120, 120}, [popup] { popup->OnClickClose(); });
@@ -128,10 +129,10 @@ plat::Template Panels::ShopPopUp() {
 
 plat::Template Panels::SkinTile() {
   return [](plat::Transform* parent) {
-    UiImage* frame = F::Image("SkinTile", parent, "tile", F::kTop, {0, 0}, {300, 340});
+    plat::Image* frame = F::Image("SkinTile", parent, "tile", F::kTop, {0, 0}, {300, 340});
     plat::GameObject* g = frame->gameObject();
     auto* tile = g->AddComponent<SkinShopItem>();
-    g->AddComponent<UiButton>()->AddListener([tile] { tile->OnClickPreView(); });
+    g->AddComponent<plat::Button>()->onClick.AddListener([tile] { tile->OnClickPreView(); });
     tile->bgSkinBase = F::Image("BgSkinBase", g->transform(), "tile_glow", F::kCenter, {0, 0}, {300, 340});
     tile->bgSkinBase->gameObject()->SetActive(false);
     tile->strawbaseImage = F::Image("Strawbase", g->transform(), "pedestal", F::kCenter, {0, -70}, {220, 70});
@@ -141,7 +142,7 @@ plat::Template Panels::SkinTile() {
     tile->outLine = F::Image(SkinShopItem::kOutlineName, g->transform(), "tile_outline", F::kCenter, {0, 0}, {316, 356})
                         ->gameObject();
     tile->outLine->SetActive(false);
-    UiButton* price = F::Button("Price", g->transform(), "button_green", F::kBottom, {0, 40}, {240, 80},
+    plat::Button* price = F::Button("Price", g->transform(), "button_green", F::kBottom, {0, 40}, {240, 80},
                                 [tile] { tile->OnClickBuyByCoin(); });
     tile->price = price->gameObject();
     tile->coinImage = F::Image("CoinImage", price->transform(), "coin", F::kCenter, {-80, 0}, {56, 56});
@@ -149,7 +150,7 @@ plat::Template Panels::SkinTile() {
     tile->btnFree = F::Button("BtnFree", g->transform(), "button_orange", F::kBottom, {0, 40}, {240, 80},
                               [tile] { tile->OnClickBuyByCoin(); }, "Free")
                         ->gameObject();
-    UiButton* ads = F::Button("WatchAds", g->transform(), "button_purple", F::kBottom, {0, 40}, {240, 80},
+    plat::Button* ads = F::Button("WatchAds", g->transform(), "button_purple", F::kBottom, {0, 40}, {240, 80},
                               [tile] { tile->OnClickWatchAds(); });
     tile->watchAds = ads->gameObject();
     F::Image("AdIcon", ads->transform(), "icon_ad", F::kCenter, {-80, 0}, {56, 56});
@@ -171,6 +172,9 @@ plat::Template Panels::SkinPopUp() {
     plat::GameObject* hero = F::Rect("PreviewHero", sheet, F::kTop, {0, -470}, {300, 360});
     shop->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
     shop->saPlayer->SetAnimation(0, "idle", true);
+    plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
+    heroPicture->raycastTarget = false;
+    heroPicture->gameObject()->AddComponent<SkinPicture>()->skeleton = plat::Ref<plat::SkeletonAnimation>(shop->saPlayer);
     F::Button("BtnUse", sheet, "button_green", F::kTopRight, {-170, -640}, {240, 100}, [shop] {
       for (const auto& t : shop->listSkinShopItem)
         if (t && shop->currentSkin && t->data && t->data->id == shop->currentSkin->id && DataController::Instance &&
@@ -178,12 +182,12 @@ plat::Template Panels::SkinPopUp() {
           t->OnClickUse();
     }, "Use");
     plat::GameObject* view = F::Rect("ScrollView", sheet, F::kBottom, {0, 520}, {960, 1000});
-    shop->scrollView = view->AddComponent<UiScrollView>();
+    shop->scrollView = view->AddComponent<plat::ScrollRect>();
     plat::GameObject* content = F::Rect("Content", view->transform(), F::kTop, {0, 0}, {960, 1000});
-    auto* grid = content->AddComponent<UiGridLayout>();
-    grid->constraintCount = kSkinColumns;
+    auto* grid = content->AddComponent<plat::GridLayoutGroup>();
+    grid->columns = kSkinColumns;
     shop->content = content->transform();
-    shop->scrollView->content = content->transform();
+    shop->scrollView->content = plat::Ref<plat::RectTransform>(content->GetComponent<plat::RectTransform>());
     plat::GameObject* notice = F::Image("Notification", root->transform(), "panel_small", F::kCenter, {0, 0}, {800, 420})
                                    ->gameObject();
     shop->notifiText = F::Text("Text", notice->transform(), "", F::kCenter, {0, 60}, {720, 200}, 52);
@@ -216,7 +220,7 @@ plat::Template Panels::RewardPopUp() {
     plat::Transform* sheet = F::PopupSheet(root, "Reward", {860, 900})->transform();
     F::Image("Rays", sheet, "rays", F::kCenter, {0, 60}, {600, 600}, {1, 1, 1, 0.5f});
     plat::GameObject* area = F::Rect("RewardArea", sheet, F::kCenter, {0, 60}, {760, 320});
-    area->AddComponent<UiGridLayout>()->cellSize = {260, 300};
+    area->AddComponent<plat::GridLayoutGroup>()->cellSize = {260, 300};
     panel->rewardArea = area->transform();
     F::Button("BtnClaim", sheet, "button_green", F::kBottom, {0, 120}, {420, 140}, [panel, popup] {
       panel->OnClickClaimBtn();

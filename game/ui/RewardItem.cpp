@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "game/ui/ContentLoader.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
 #include "platform/system/Log.h"
 
 namespace game {

@@ -5,16 +5,19 @@
 #include "game/data/Reward.h"
 #include "platform/engine/Component.h"
 
+namespace plat {
+class Text;
+class Image;
+}  // namespace plat
+
 namespace game {
 
-class UiImage;
-class UiText;
 
 class RewardItem : public plat::Component {
  public:
   Reward reward;
-  UiImage* rewardIcon = nullptr;
-  UiText* quantity = nullptr;
+  plat::Image* rewardIcon = nullptr;
+  plat::Text* quantity = nullptr;
 
   void Display();
   // 12500 -> "12.500": groups of three digits separated by dots.

@@ -1,6 +1,6 @@
 #include "game/ui/SafeArea.h"
 
-#include "game/ui/UiRect.h"
+#include "platform/render/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Screen.h"
 
@@ -23,7 +23,7 @@ void SafeArea::SetDeviceSafeArea(std::optional<plat::Rect> area) { DeviceArea() 
 void SafeArea::OnEnable() {
   if (started_) return;
   started_ = true;
-  rectTransform = GetComponent<UiRect>();
+  rectTransform = GetComponent<plat::RectTransform>();
   safeArea = DeviceSafeArea();
   ConvertToScreen();
   const float w = float(plat::Screen::width());
@@ -48,6 +48,7 @@ void SafeArea::ConvertToScreen() {
   anchorMax.y /= h;
   if (rectTransform != nullptr) {
     rectTransform->anchorMin = anchorMin;
+    rectTransform->sizeDelta = {0, 0};
     rectTransform->anchorMax = anchorMax;
   }
 }

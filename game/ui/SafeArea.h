@@ -7,9 +7,12 @@
 #include "platform/engine/Vector2.h"
 #include "platform/input/Rect.h"
 
+namespace plat {
+class RectTransform;
+}  // namespace plat
+
 namespace game {
 
-class UiRect;
 
 class SafeArea : public plat::Component {
  public:
@@ -18,7 +21,7 @@ class SafeArea : public plat::Component {
   bool shouldMoveBottom = false;
   plat::Rect safeArea;
   plat::Vector2 anchorMin, anchorMax;
-  UiRect* rectTransform = nullptr;
+  plat::RectTransform* rectTransform = nullptr;
 
   void ConvertToScreen();
   void OnEnable() override;

@@ -6,8 +6,8 @@
 #include "game/data/DataController.h"
 #include "game/play/MessageManager.h"
 #include "game/ui/ScreenServices.h"
-#include "game/ui/UiSlider.h"
-#include "game/ui/UiText.h"
+#include "platform/ui/Slider.h"
+#include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -58,8 +58,8 @@ void SceneController::Start() {
 }
 
 void SceneController::SetProgress(float value, const std::string& text) {
-  if (UiSlider* s = slider.get()) s->SetValue(value);
-  if (UiText* t = process.get()) t->text = text;
+  if (plat::Slider* s = slider.get()) s->SetValue(value);
+  if (plat::Text* t = process.get()) t->text = text;
 }
 
 plat::Routine SceneController::StartUp() {

@@ -7,10 +7,13 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SingleInstance.h"
 
+namespace plat {
+class Text;
+class Slider;
+}  // namespace plat
+
 namespace game {
 
-class UiSlider;
-class UiText;
 
 class SceneController : public plat::SingleInstance<SceneController> {
  public:
@@ -23,8 +26,8 @@ class SceneController : public plat::SingleInstance<SceneController> {
   bool isOpenAdsDone = false;
   bool isLoading = false;
   std::string currentScene;  // the addressable scene now shown
-  plat::Ref<UiSlider> slider;
-  plat::Ref<UiText> process;
+  plat::Ref<plat::Slider> slider;
+  plat::Ref<plat::Text> process;
 
   void LoadScene(const std::string& sceneName, bool currentAddressable, bool nextAddressable);
   void ForceLoadScene(const std::string& sceneName, bool currentAddressable, bool nextAddressable);

@@ -20,11 +20,12 @@
 #include "game/ui/SceneController.h"
 #include "game/ui/SettingBtn.h"
 #include "game/ui/SplashUI.h"
-#include "game/ui/UiButton.h"
+#include "platform/ui/Button.h"
 #include "game/ui/UiFactory.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiSlider.h"
-#include "game/ui/UiText.h"
+#include "game/ui/UiSprites.h"
+#include "platform/render/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/render/Text.h"
 #include "game/ui/WinState.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -32,6 +33,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "game/ui/SkinPicture.h"
 
 namespace game {
 
@@ -41,16 +45,18 @@ using F = UiFactory;
 
 constexpr int kMissionKinds = 6;
 constexpr int kSkinIcons = 64;
+constexpr int kOverlayOrder = 100;    // reward panels and notices over every screen
+constexpr int kBackdropOrder = -1000;  // the level backdrop under the world
 
-UiText* CoinCounter(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position, bool withShop) {
-  UiImage* box = F::Image("CoinArea", parent, "counter", anchor, position, {340, 110});
+plat::Text* CoinCounter(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position, bool withShop) {
+  plat::Image* box = F::Image("CoinArea", parent, "counter", anchor, position, {340, 110});
   F::Image("CoinIcon", box->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
-  UiText* text = F::Text("CoinText", box->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
+  plat::Text* text = F::Text("CoinText", box->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
   text->bold = true;
   auto* listener = box->gameObject()->AddComponent<CoinListener>();
   listener->coinText = text;
   if (withShop) {
-    UiButton* plus = F::Button("Plus", box->transform(), "button_plus", F::kCenter, {145, 0}, {80, 80},
+    plat::Button* plus = F::Button("Plus", box->transform(), "button_plus", F::kCenter, {145, 0}, {80, 80},
                                [listener] { listener->OnClickOpenShop(); });
     listener->plusIcon = plus->gameObject();
   }
@@ -73,6 +79,7 @@ void Scenes::Register(Hooks hooks) {
 }
 
 void Scenes::RegisterContent() {
+  UiSprites::Register();
   for (int kind = 0; kind < kMissionKinds; ++kind)
     ContentLoader::RegisterSprite("Mission_" + std::to_string(kind) + ".png", "mission_" + std::to_string(kind));
   for (int id = 0; id < kSkinIcons; ++id)
@@ -95,6 +102,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
 
   // The overlay that reward panels and notices open on; it outlives the scenes.
   plat::GameObject* overlay = F::Canvas("OverlayCanvas");
+  overlay->GetComponent<plat::Canvas>()->sortingOrder = kOverlayOrder;
   auto* rewards = overlay->AddComponent<RewardController>();
   rewards->safeArea = F::SafeAreaOf(overlay);
   // The notice controller may come with the services; else it rides on the overlay.
@@ -108,12 +116,23 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   plat::Transform* safe = F::SafeAreaOf(canvas);
   F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920});
   F::Image("Logo", safe, "logo", F::kCenter, {0, 320}, {860, 520});
-  UiText* title = F::Text("Title", safe, "Spire Siege", F::kCenter, {0, 20}, {900, 160}, 110);
+  plat::Text* title = F::Text("Title", safe, "Spire Siege", F::kCenter, {0, 20}, {900, 160}, 110);
   title->bold = true;
-  UiImage* bar = F::Image("LoadingBar", safe, "bar_back", F::kBottom, {0, 380}, {760, 60});
-  loader->slider = plat::Ref<UiSlider>(bar->gameObject()->AddComponent<UiSlider>());
-  F::Image("Fill", bar->transform(), "bar_fill", F::kCenter, {0, 0}, {740, 44});
-  loader->process = plat::Ref<UiText>(F::Text("Process", bar->transform(), "0%", F::kCenter, {0, 0}, {200, 50}, 40));
+  plat::Image* bar = F::Image("LoadingBar", safe, "bar_back", F::kBottom, {0, 380}, {760, 64});
+  bar->preserveAspect = false;
+  auto* slider = bar->gameObject()->AddComponent<plat::Slider>();
+  slider->interactable = false;
+  loader->slider = plat::Ref<plat::Slider>(slider);
+  // The fill's right edge follows the value.
+  plat::Image* fill = F::Image("Fill", bar->transform(), "bar_fill", F::kCenter, {0, 0}, {0, 0});
+  fill->preserveAspect = false;
+  auto* fillRect = fill->GetComponent<plat::RectTransform>();
+  fillRect->SetAnchors({0, 0}, {0, 1});
+  fillRect->pivot = {0, 0.5f};
+  fillRect->sizeDelta = {0, 0};
+  slider->fillRect = plat::Ref<plat::RectTransform>(fillRect);
+  loader->process = plat::Ref<plat::Text>(F::Text("Process", bar->transform(), "0%", F::kCenter, {0, 0}, {200, 56}, 40));
+  loader->process->bold = true;
   auto* splash = canvas->AddComponent<SplashUI>();
   splash->loadingText = F::Text("LoadingText", safe, "Loading ", F::kBottom, {0, 470}, {600, 80}, 52);
   splash->versionText = F::Text("VersionText", safe, "", F::kBottom, {0, 120}, {600, 60}, 36);
@@ -132,7 +151,7 @@ void Scenes::BuildMainMenu() {
   menu->tutorialSkin = Panels::SkinTutorial();
 
   F::Text("Title", safe, "Spire Siege", F::kTop, {0, -300}, {940, 170}, 120)->bold = true;
-  UiText* coins = CoinCounter(safe, F::kTopRight, {-220, -90}, true);
+  plat::Text* coins = CoinCounter(safe, F::kTopRight, {-220, -90}, true);
   menu->tfCoin = coins->transform();
 
   plat::GameObject* settingRoot = F::Rect("SettingBtn", safe, F::kTopLeft, {110, -90}, {140, 140});
@@ -141,10 +160,18 @@ void Scenes::BuildMainMenu() {
   F::Button("BtnSetting", settingRoot->transform(), "icon_settings", F::kCenter, {0, 0}, {130, 130},
             [menu] { menu->OnClickSettingBtn(); });
 
-  F::Image("Tower", safe, "tower_player", F::kCenter, {0, -260}, {420, 700});
+  // The player's tower: a base and three floors under the hero.
+  plat::GameObject* tower = F::Rect("Tower", safe, F::kCenter, {0, -260}, {420, 700});
+  F::Image("Base", tower->transform(), "tower_base", F::kBottom, {0, 50}, {440, 124})->preserveAspect = false;
+  for (int i = 0; i < 3; ++i)
+    F::Image("Floor" + std::to_string(i), tower->transform(), "floor_stone", F::kBottom, {0, 180 + 168.0f * float(i)}, {420, 168})
+        ->preserveAspect = false;
   plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 170}, {300, 360});
   menu->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
   menu->saPlayer->SetAnimation(0, "idle", true);
+  plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
+  heroPicture->raycastTarget = false;
+  heroPicture->gameObject()->AddComponent<SkinPicture>()->skeleton = plat::Ref<plat::SkeletonAnimation>(menu->saPlayer);
 
   plat::GameObject* display = F::Image("LevelDisplay", safe, "ribbon", F::kCenter, {0, 500}, {560, 140})->gameObject();
   F::Text("LevelLabel", display->transform(), "LEVEL", F::kCenter, {-90, 0}, {260, 110}, 60);
@@ -176,6 +203,10 @@ void Scenes::BuildMainMenu() {
 
 void Scenes::BuildGamePlayScreen() {
   plat::GameObject* back = F::Canvas("BackgroundCanvas", false);
+  // Behind the level's sprites.
+  auto* backCanvas = back->GetComponent<plat::Canvas>();
+  backCanvas->SetRenderMode(plat::Canvas::RenderMode::ScreenSpaceCamera);
+  backCanvas->sortingOrder = kBackdropOrder;
   auto* bg = back->AddComponent<BackGroundManager>();
   bg->listBackgrounds = {"bg_0", "bg_1", "bg_2"};
   bg->imageBackground = F::Image("Background", back->transform(), "bg_0", F::kCenter, {0, 0}, {1080, 1920});
@@ -202,10 +233,10 @@ void Scenes::BuildGamePlayScreen() {
     if (screen->setting) screen->setting->SetActive(true);
   });
   CoinCounter(play->transform(), F::kTopRight, {-220, -90}, false);
-  UiImage* mission = F::Image("Mission", play->transform(), "ribbon", F::kTop, {0, -240}, {820, 130});
+  plat::Image* mission = F::Image("Mission", play->transform(), "ribbon", F::kTop, {0, -240}, {820, 130});
   screen->missionImage = F::Image("MissionIcon", mission->transform(), "", F::kCenter, {-330, 0}, {110, 110});
   screen->missionText = F::Text("MissionText", mission->transform(), "", F::kCenter, {50, 0}, {680, 110}, 48);
-  UiButton* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kBottomRight, {-190, 150}, {300, 130},
+  plat::Button* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kBottomRight, {-190, 150}, {300, 130},
                              [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
   F::Image("AdIcon", skip->transform(), "icon_ad", F::kCenter, {-110, 0}, {60, 60});
   screen->skinBtn = F::Button("BtnSkin", play->transform(), "icon_skin", F::kBottomLeft, {130, 150}, {150, 150},
@@ -225,7 +256,7 @@ void Scenes::BuildGamePlayScreen() {
   win->defaultState = F::Rect("Default", winSheet, F::kCenter, {0, 0}, {900, 1150});
   F::Image("Stars", win->defaultState->transform(), "stars", F::kCenter, {0, 170}, {600, 240});
   win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 20}, {700, 100}, 64);
-  UiButton* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
+  plat::Button* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
                            [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "x5 Coins");
   F::Image("AdIcon", x5->transform(), "icon_ad", F::kCenter, {-220, 0}, {70, 70});
   F::Button("BtnNext", win->defaultState->transform(), "button_green", F::kBottom, {0, 150}, {420, 130},
@@ -251,7 +282,7 @@ void Scenes::BuildGamePlayScreen() {
   lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 20}, {700, 100}, 64);
   F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 330}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
             "Replay");
-  UiButton* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 160}, {480, 140},
+  plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 160}, {480, 140},
                                  [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
   F::Image("AdIcon", skipLose->transform(), "icon_ad", F::kCenter, {-190, 0}, {70, 70});
   F::Button("BtnHome", loseSheet, "icon_home", F::kTopLeft, {90, -90}, {120, 120}, [screen] { screen->OnClickGotoMenu(false); });
@@ -263,11 +294,11 @@ void Scenes::BuildGamePlayScreen() {
   plat::GameObject* setting = F::Stretch("Setting", safe);
   plat::Transform* sheet = F::PopupSheet(setting, "Settings", {820, 700})->transform();
   F::Text("MusicLabel", sheet, "Music", F::kCenter, {-170, 100}, {360, 110}, 60);
-  UiButton* music = F::Button("BtnMusic", sheet, "", F::kCenter, {200, 100}, {260, 120}, [screen] { screen->OnClickMusicBtn(); });
+  plat::Button* music = F::Button("BtnMusic", sheet, "", F::kCenter, {200, 100}, {260, 120}, [screen] { screen->OnClickMusicBtn(); });
   screen->btnMusicOn = F::Image("On", music->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
   screen->btnMusicOff = F::Image("Off", music->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
   F::Text("SoundLabel", sheet, "Sound", F::kCenter, {-170, -60}, {360, 110}, 60);
-  UiButton* sound = F::Button("BtnSound", sheet, "", F::kCenter, {200, -60}, {260, 120}, [screen] { screen->OnClickSoundBtn(); });
+  plat::Button* sound = F::Button("BtnSound", sheet, "", F::kCenter, {200, -60}, {260, 120}, [screen] { screen->OnClickSoundBtn(); });
   screen->btnSoundOn = F::Image("On", sound->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
   screen->btnSoundOff = F::Image("Off", sound->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
   F::Button("BtnClose", sheet, "button_close", F::kTopRight, {-30, -30}, {120, 120}, [screen] { screen->OnClickCloseSetting(); });

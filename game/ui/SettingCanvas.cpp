@@ -2,8 +2,8 @@
 
 #include "game/data/DataController.h"
 #include "game/ui/AudioManager.h"
-#include "game/ui/UiDropdown.h"
-#include "game/ui/UiText.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/render/Text.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Clipboard.h"

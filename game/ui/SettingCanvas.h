@@ -7,10 +7,13 @@ class Animator;
 class GameObject;
 }  // namespace plat
 
+namespace plat {
+class Text;
+class Dropdown;
+}  // namespace plat
+
 namespace game {
 
-class UiDropdown;
-class UiText;
 
 class SettingCanvas : public plat::Component {
  public:
@@ -20,11 +23,11 @@ class SettingCanvas : public plat::Component {
   plat::GameObject* gSoundOff = nullptr;
   plat::GameObject* gMusicOn = nullptr;
   plat::GameObject* gMusicOff = nullptr;
-  UiDropdown* dropdown = nullptr;  // 0 Vietnamese, 1 English
-  UiText* versionText = nullptr;
+  plat::Dropdown* dropdown = nullptr;  // 0 Vietnamese, 1 English
+  plat::Text* versionText = nullptr;
   int countClickVersion = 0;
   plat::GameObject* infoDevicePopup = nullptr;
-  UiText* textInfoDevice = nullptr;
+  plat::Text* textInfoDevice = nullptr;
   plat::Animator* anim = nullptr;
 
   void ChangeSound();

@@ -7,8 +7,8 @@
 #include "game/ui/ContentLoader.h"
 #include "game/ui/ScreenServices.h"
 #include "game/ui/SkinShopManager.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/system/Localization.h"
@@ -57,13 +57,13 @@ void SkinShopItem::Display() {
   DataController* dc = DataController::Instance;
   if (!data || dc == nullptr) return;
   const int id = data->id;
-  plat::Ref<UiImage> avatar(avatarImage);
+  plat::Ref<plat::Image> avatar(avatarImage);
   ContentLoader::LoadSprite("Skin.spriteatlas[skin_" + std::to_string(id) + "]", [avatar](bool ok, const std::string& s) {
     if (!ok) {
       plat::Log::Error("Load asset fail. Asset not exits.");
       return;
     }
-    if (UiImage* image = avatar.get()) image->sprite = s;
+    if (plat::Image* image = avatar.get()) image->sprite = s;
   });
 
   const bool owned = dc->HasSkin(id);
@@ -100,12 +100,12 @@ void SkinShopItem::Display() {
     }
   }
 
-  const UiColor tint = owned ? UiColor{1, 1, 1, 1} : UiColor{0.5f, 0.5f, 0.5f, 1};
-  for (UiImage* image : {avatarImage, strawbaseImage})
+  const plat::Color tint = owned ? plat::Color{1, 1, 1, 1} : plat::Color{0.5f, 0.5f, 0.5f, 1};
+  for (plat::Image* image : {avatarImage, strawbaseImage})
     if (image != nullptr) image->color = tint;
   if (!owned && data->price > dc->Coin()) {
-    for (UiImage* image : gameObject()->GetComponentsInChildren<UiImage>())
-      if (image->isActiveAndEnabled()) image->material = grayMaterial;
+    for (plat::Image* image : gameObject()->GetComponentsInChildren<plat::Image>())
+      if (image->isActiveAndEnabled()) image->color = grayTint;
   }
   if (worn && outLine != nullptr) {
     SkinShopManager* panel = Panel();

@@ -5,17 +5,21 @@
 
 #include "game/data/SkinDataConfig.h"
 #include "platform/engine/Component.h"
+#include "platform/render/Color.h"
 #include "platform/engine/Routine.h"
 
 namespace plat {
 class GameObject;
 }
 
+namespace plat {
+class Text;
+class Image;
+}  // namespace plat
+
 namespace game {
 
 class SkinShopManager;
-class UiImage;
-class UiText;
 
 class SkinShopItem : public plat::Component {
  public:
@@ -28,13 +32,13 @@ class SkinShopItem : public plat::Component {
   plat::GameObject* watchAds = nullptr;
   plat::GameObject* isHas = nullptr;
   plat::GameObject* outLine = nullptr;
-  UiText* priceText = nullptr;
-  UiText* adsText = nullptr;
-  UiImage* avatarImage = nullptr;
-  UiImage* coinImage = nullptr;
-  UiImage* strawbaseImage = nullptr;
-  UiImage* bgSkinBase = nullptr;
-  std::string grayMaterial = "Gray";
+  plat::Text* priceText = nullptr;
+  plat::Text* adsText = nullptr;
+  plat::Image* avatarImage = nullptr;
+  plat::Image* coinImage = nullptr;
+  plat::Image* strawbaseImage = nullptr;
+  plat::Image* bgSkinBase = nullptr;
+  plat::Color grayTint{0.55f, 0.55f, 0.58f, 1};  // pictures of a skin the player cannot afford yet
 
   void Display();
   void OnClickPreView();

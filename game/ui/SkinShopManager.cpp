@@ -9,10 +9,10 @@
 #include "game/ui/AdReports.h"
 #include "game/ui/ScreenServices.h"
 #include "game/ui/SkinShopItem.h"
-#include "game/ui/UiButton.h"
-#include "game/ui/UiGridLayout.h"
-#include "game/ui/UiScrollView.h"
-#include "game/ui/UiText.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/render/Text.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -123,20 +123,20 @@ plat::Routine SkinShopManager::AutoScrollViewDelay(int index) {
   co_await plat::Wait(0.1f);
   int columns = 1;
   if (content != nullptr)
-    if (auto* grid = content->gameObject()->GetComponent<UiGridLayout>()) columns = grid->constraintCount;
+    if (auto* grid = content->gameObject()->GetComponent<plat::GridLayoutGroup>()) columns = grid->columns;
   const int tiles = int(listSkinShopItem.size());
   plat::Log::Info("cCount " + std::to_string(columns));
   plat::Log::Info("index " + std::to_string(index));
   const float target = ScrollTarget(index, columns, tiles);
   plat::Log::Info("targetPosition " + FloatText(target));
   if (scrollView == nullptr) co_return;
-  const float p0 = scrollView->verticalNormalizedPosition();
+  const float p0 = scrollView->normalizedPosition().y;
   const double start = plat::Time::time();
   for (double t = 0; t < 0.5; t = plat::Time::time() - start) {
-    scrollView->SetVerticalNormalizedPosition(p0 + std::clamp(float(t) * 2.0f, 0.0f, 1.0f) * (target - p0));
+    scrollView->SetNormalizedPosition({0, p0 + std::clamp(float(t) * 2.0f, 0.0f, 1.0f) * (target - p0)});
     co_await plat::NextFrame();
   }
-  scrollView->SetVerticalNormalizedPosition(target);
+  scrollView->SetNormalizedPosition({0, target});
 }
 
 void SkinShopManager::ShowHero(bool on) {
@@ -148,14 +148,14 @@ plat::Routine SkinShopManager::ShowHeroLater() {
   ShowHero(true);
 }
 
-void SkinShopManager::HideHeroUntilOk(UiButton* ownOk) {
+void SkinShopManager::HideHeroUntilOk(plat::Button* ownOk) {
   ShowHero(false);
   plat::Ref<SkinShopManager> self(this);
   auto okAction = [self] {
     if (SkinShopManager* s = self.get()) s->StartCoroutine(s->ShowHeroLater());
   };
   if (ownOk != nullptr) {
-    ownOk->AddListener(okAction);
+    ownOk->onClick.AddListener(okAction);
     return;
   }
   const bool attached = ScreenServices::Get().AddNoticeOkAction(okAction);
@@ -189,7 +189,7 @@ void SkinShopManager::OnClickWatchAds() {
   if (notifiPopup != nullptr) notifiPopup->SetActive(true);
   ShowHero(false);
   if (notifiText != nullptr) notifiText->text = plat::Localization::Get("notifi_no_ads_reward");
-  HideHeroUntilOk(notifiPopup != nullptr ? notifiPopup->GetComponentInChildren<UiButton>() : nullptr);
+  HideHeroUntilOk(notifiPopup != nullptr ? notifiPopup->GetComponentInChildren<plat::Button>() : nullptr);
 }
 
 void SkinShopManager::OnWatchAdsComplete() {

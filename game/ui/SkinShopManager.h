@@ -15,12 +15,15 @@ namespace plat {
 class SkeletonAnimation;
 }
 
+namespace plat {
+class Text;
+class Button;
+class ScrollRect;
+}  // namespace plat
+
 namespace game {
 
 class SkinShopItem;
-class UiButton;
-class UiScrollView;
-class UiText;
 
 class SkinShopManager : public plat::Component {
  public:
@@ -30,8 +33,8 @@ class SkinShopManager : public plat::Component {
   plat::SkeletonAnimation* saPlayer = nullptr;
   plat::Transform* content = nullptr;
   plat::GameObject* notifiPopup = nullptr;  // the panel's own notice
-  UiText* notifiText = nullptr;
-  UiScrollView* scrollView = nullptr;
+  plat::Text* notifiText = nullptr;
+  plat::ScrollRect* scrollView = nullptr;
   bool canLogShowAds = false;
   std::shared_ptr<const SkinDataConfig> currentSkin;
   std::vector<plat::Ref<SkinShopItem>> listSkinShopItem;
@@ -55,7 +58,7 @@ class SkinShopManager : public plat::Component {
   void Update() override;
 
  private:
-  void HideHeroUntilOk(UiButton* ownOk = nullptr);
+  void HideHeroUntilOk(plat::Button* ownOk = nullptr);
   void ShowHero(bool on);
   plat::Routine ShowHeroLater();
   bool started_ = false;

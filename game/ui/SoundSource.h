@@ -1,9 +1,14 @@
 #pragma once
-// One audio source: a clip by name, mute and loop flags. The front end's mixer plays what the
-// sources say; headless runs only keep the state.
+// One of the audio manager's channels: the game names its clips (BGM_home, sfx_win, ...) and
+// this source plays the matching synthesised clip through the platform's AudioSource on the
+// same object, keeping mute and loop in step.
 #include <string>
 
 #include "platform/engine/Component.h"
+
+namespace plat {
+class AudioSource;
+}  // namespace plat
 
 namespace game {
 
@@ -18,13 +23,15 @@ class SoundSource : public plat::Component {
   bool isPlaying() const;
   int playCount() const { return plays_; }  // starts since creation
 
-  // Clip lengths in seconds, for sources that stop by themselves (0: unknown, plays until stopped).
-  float clipSeconds = 0;
-  void Update() override;
+  void Awake() override;
+  void LateUpdate() override;
+
+  plat::AudioSource* source() const { return source_; }
+  // The synthesised clip a game clip name plays ("" = silence).
+  static std::string SynthClip(const std::string& gameClip);
 
  private:
-  bool playing_ = false;
-  double startedAt_ = 0;
+  plat::AudioSource* source_ = nullptr;
   int plays_ = 0;
 };
 

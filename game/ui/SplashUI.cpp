@@ -1,6 +1,6 @@
 #include "game/ui/SplashUI.h"
 
-#include "game/ui/UiText.h"
+#include "platform/render/Text.h"
 #include "platform/system/DeviceInfo.h"
 
 namespace game {

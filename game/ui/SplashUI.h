@@ -3,14 +3,17 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
+namespace plat {
+class Text;
+}  // namespace plat
+
 namespace game {
 
-class UiText;
 
 class SplashUI : public plat::Component {
  public:
-  UiText* loadingText = nullptr;
-  UiText* versionText = nullptr;
+  plat::Text* loadingText = nullptr;
+  plat::Text* versionText = nullptr;
 
   void OnEnable() override;
 

@@ -1,17 +1,19 @@
 #pragma once
-// Puts the shared outline material on the image of its object while enabled.
-#include <string>
-
-#include "game/ui/UiColor.h"
+// Rims the picture of its object with an outline while enabled (the selected skin, hints).
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/Color.h"
+
+namespace plat {
+class Image;
+class Shape;
+}  // namespace plat
 
 namespace game {
 
-class UiImage;
-
 class SpriteOutline : public plat::Component {
  public:
-  UiColor color = UiColor::White();
+  plat::Color color = plat::Color::white();
   float _outlineSize = 1;
 
   void UpdateOutline(float outline);
@@ -19,12 +21,12 @@ class SpriteOutline : public plat::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  static const std::string& DefaultMaterial();
+  static constexpr float kUnitsPerStep = 6;  // outline width in canvas units per size step
 
  private:
-  UiImage* Image();
-  UiImage* _spriteRenderer = nullptr;
-  std::string _preMat;
+  plat::Image* Image();
+  plat::Image* _spriteRenderer = nullptr;
+  plat::Ref<plat::Shape> rim_;
 };
 
 }  // namespace game

@@ -1,22 +1,37 @@
 #include "game/ui/UiFactory.h"
 
+#include <charconv>
+
 #include "game/ui/ButtonCommon.h"
 #include "game/ui/SafeArea.h"
-#include "game/ui/UiButton.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiRect.h"
-#include "game/ui/UiText.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/Text.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 
+namespace {
+
+// Dark rim under white captions so they read on any button or backdrop.
+constexpr plat::Color kTextOutline{0.16f, 0.1f, 0.22f, 0.85f};
+
+bool StretchesToFill(const std::string& sprite) {
+  return sprite.rfind("bg_", 0) == 0 || sprite == "dim" || sprite == "white" || sprite.empty();
+}
+
+}  // namespace
+
 plat::GameObject* UiFactory::Canvas(const std::string& name, bool withSafeArea) {
   plat::GameObject* canvas = plat::GameObject::Create(name);
-  auto* rect = canvas->AddComponent<UiRect>();
-  rect->Stretch();
+  auto* rect = canvas->AddComponent<plat::RectTransform>();
   rect->sizeDelta = {1080, 1920};
+  canvas->AddComponent<plat::Canvas>();
   if (withSafeArea) {
     plat::GameObject* safe = Stretch("SafeArea", canvas->transform());
     safe->AddComponent<SafeArea>();
@@ -32,58 +47,88 @@ plat::Transform* UiFactory::SafeAreaOf(plat::GameObject* canvas) {
 plat::GameObject* UiFactory::Rect(const std::string& name, plat::Transform* parent, plat::Vector2 anchor,
                                   plat::Vector2 position, plat::Vector2 size, bool active) {
   plat::GameObject* g = plat::GameObject::Create(name, parent);
-  g->AddComponent<UiRect>()->Place(anchor, position, size);
-  g->transform()->localPosition = {position.x, position.y, 0};
+  auto* rect = g->AddComponent<plat::RectTransform>();
+  rect->SetAnchors(anchor, anchor);
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
   g->SetActive(active);
   return g;
 }
 
 plat::GameObject* UiFactory::Stretch(const std::string& name, plat::Transform* parent) {
   plat::GameObject* g = plat::GameObject::Create(name, parent);
-  g->AddComponent<UiRect>()->Stretch();
+  auto* rect = g->AddComponent<plat::RectTransform>();
+  rect->StretchToParent();
+  rect->sizeDelta = {0, 0};
   return g;
 }
 
-UiImage* UiFactory::Image(const std::string& name, plat::Transform* parent, const std::string& sprite,
-                          plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size, UiColor color) {
-  auto* image = Rect(name, parent, anchor, position, size)->AddComponent<UiImage>();
+bool UiFactory::IsSliced(const std::string& sprite) {
+  if (sprite.empty()) return false;
+  const plat::SpriteBorder b = plat::SpriteLibrary::Get().Border(sprite);
+  return b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0;
+}
+
+plat::Image* UiFactory::Image(const std::string& name, plat::Transform* parent, const std::string& sprite,
+                              plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size, plat::Color color) {
+  auto* image = Rect(name, parent, anchor, position, size)->AddComponent<plat::Image>();
   image->sprite = sprite;
-  image->size = size;
   image->color = color;
+  if (IsSliced(sprite)) {
+    image->type = plat::Image::Type::Sliced;
+  } else if (!StretchesToFill(sprite)) {
+    image->preserveAspect = true;
+  }
   return image;
 }
 
-UiText* UiFactory::Text(const std::string& name, plat::Transform* parent, const std::string& text, plat::Vector2 anchor,
-                        plat::Vector2 position, plat::Vector2 size, float fontSize) {
-  auto* label = Rect(name, parent, anchor, position, size)->AddComponent<UiText>();
+plat::Text* UiFactory::Text(const std::string& name, plat::Transform* parent, const std::string& text,
+                            plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size, float fontSize) {
+  auto* label = Rect(name, parent, anchor, position, size)->AddComponent<plat::Text>();
   label->text = text;
   label->fontSize = fontSize;
+  label->shrinkToFit = true;
+  label->outlineWidth = fontSize >= 40 ? 3 : 2;
+  label->outlineColor = kTextOutline;
   return label;
 }
 
-UiButton* UiFactory::Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
-                            plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
-                            std::function<void()> onClick, const std::string& caption) {
-  UiImage* image = Image(name, parent, sprite, anchor, position, size);
+plat::Button* UiFactory::Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
+                                plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
+                                std::function<void()> onClick, const std::string& caption) {
+  plat::Image* image = Image(name, parent, sprite, anchor, position, size);
+  // A button without its own picture (faces as children) still takes the press.
+  if (sprite.empty()) image->color = plat::Color::clear();
   plat::GameObject* g = image->gameObject();
-  auto* button = g->AddComponent<UiButton>();
+  auto* button = g->AddComponent<plat::Button>();
   g->AddComponent<plat::Animator>("ui_screens");
   g->AddComponent<ButtonCommon>();
-  if (onClick) button->AddListener(std::move(onClick));
+  if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!caption.empty()) {
-    UiText* text = Text("Text", g->transform(), caption, kCenter, {0, 0}, size, size.y * 0.42f);
+    plat::Text* text = Text("Text", g->transform(), caption, kCenter, {0, 6}, {size.x * 0.86f, size.y * 0.8f},
+                            size.y * 0.4f);
     text->bold = true;
   }
   return button;
 }
 
 plat::GameObject* UiFactory::PopupSheet(plat::GameObject* root, const std::string& title, plat::Vector2 size) {
-  Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
-  UiImage* sheet = Image("Sheet", root->transform(), "panel", kCenter, {0, 0}, size);
-  UiImage* ribbon = Image("Ribbon", sheet->transform(), "ribbon", kTop, {0, 0}, {size.x * 0.8f, 150});
-  UiText* t = Text("Title", ribbon->transform(), title, kCenter, {0, 10}, {size.x * 0.8f, 120}, 64);
+  Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 2400}, {0.04f, 0.02f, 0.1f, 0.62f});
+  plat::Image* sheet = Image("Sheet", root->transform(), "panel", kCenter, {0, 0}, size);
+  plat::Image* ribbon = Image("Ribbon", sheet->transform(), "ribbon", kTop, {0, -10}, {size.x * 0.82f, 150});
+  plat::Text* t = Text("Title", ribbon->transform(), title, kCenter, {0, 8}, {size.x * 0.7f, 110}, 64);
   t->bold = true;
   return sheet->gameObject();
+}
+
+int UiFactory::AsInt(const plat::Text* text, int fallback) {
+  if (text == nullptr) return fallback;
+  int value = 0;
+  const char* first = text->text.data();
+  const char* last = first + text->text.size();
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last) return fallback;
+  return value;
 }
 
 }  // namespace game

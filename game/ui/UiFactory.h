@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/ui/UiColor.h"
+#include "platform/render/Color.h"
 #include "platform/engine/Vector2.h"
 
 namespace plat {
@@ -12,11 +12,14 @@ class GameObject;
 class Transform;
 }  // namespace plat
 
+namespace plat {
+class Text;
+class Image;
+class Button;
+}  // namespace plat
+
 namespace game {
 
-class UiButton;
-class UiImage;
-class UiText;
 
 class UiFactory {
  public:
@@ -30,17 +33,22 @@ class UiFactory {
   static plat::GameObject* Rect(const std::string& name, plat::Transform* parent, plat::Vector2 anchor,
                                 plat::Vector2 position, plat::Vector2 size, bool active = true);
   static plat::GameObject* Stretch(const std::string& name, plat::Transform* parent);
-  static UiImage* Image(const std::string& name, plat::Transform* parent, const std::string& sprite,
+  static plat::Image* Image(const std::string& name, plat::Transform* parent, const std::string& sprite,
                         plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
-                        UiColor color = UiColor::White());
-  static UiText* Text(const std::string& name, plat::Transform* parent, const std::string& text, plat::Vector2 anchor,
+                        plat::Color color = plat::Color::white());
+  static plat::Text* Text(const std::string& name, plat::Transform* parent, const std::string& text, plat::Vector2 anchor,
                       plat::Vector2 position, plat::Vector2 size, float fontSize = 56);
   // A button with its picture, an optional caption, the click sound and press animation.
-  static UiButton* Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
+  static plat::Button* Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
                           plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
                           std::function<void()> onClick, const std::string& caption = "");
   // A full-screen dimmer and a centred panel sheet with a title; returns the sheet.
   static plat::GameObject* PopupSheet(plat::GameObject* root, const std::string& title, plat::Vector2 size);
+
+  // The text parsed as a whole number; `fallback` when it is not one.
+  static int AsInt(const plat::Text* text, int fallback = 0);
+  // Sprites drawn nine-sliced (their border kept unscaled) rather than stretched.
+  static bool IsSliced(const std::string& sprite);
 };
 
 }  // namespace game

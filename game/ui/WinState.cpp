@@ -1,6 +1,7 @@
 #include "game/ui/WinState.h"
 
 #include "game/data/DataController.h"
+#include "game/ui/UiFactory.h"
 #include "game/play/MessageManager.h"
 #include "game/ui/AdReports.h"
 #include "game/ui/AudioManager.h"
@@ -8,8 +9,8 @@
 #include "game/ui/ContentLoader.h"
 #include "game/ui/GamePlayUIController.h"
 #include "game/ui/ScreenServices.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
 #include "platform/engine/Transform.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Log.h"
@@ -84,14 +85,14 @@ plat::Routine WinState::Roulette() {
         DataController::Instance != nullptr ? DataController::Instance->GetRandomSkinWatchAds() : nullptr;
     if (drawn) {
       skinReceiver = drawn;
-      plat::Ref<UiImage> icon(iconSkin);
+      plat::Ref<plat::Image> icon(iconSkin);
       ContentLoader::LoadSprite("Skin.spriteatlas[skin_" + std::to_string(drawn->id) + "]",
                                 [icon](bool ok, const std::string& sprite) {
                                   if (!ok) {
                                     plat::Log::Error("Load asset fail. Asset not exits.");
                                     return;
                                   }
-                                  if (UiImage* image = icon.get()) image->sprite = sprite;
+                                  if (plat::Image* image = icon.get()) image->sprite = sprite;
                                 });
     }
     co_await plat::WaitRealtime(kRouletteStep);
@@ -134,7 +135,7 @@ void WinState::SpawnEarnGoldEffect() {
     CoinFlight::Spawn(transform(), coinTemplate, coinStart->position(), coinEnd->position(), kCoinsFlying);
   if (CoinTweentext) CoinTweentext.Kill();
   if (coinText == nullptr || DataController::Instance == nullptr) return;
-  CoinTweentext = plat::Tween::ValueInt(coinText->AsInt(), DataController::Instance->Coin(), 0.75,
+  CoinTweentext = plat::Tween::ValueInt(UiFactory::AsInt(coinText), DataController::Instance->Coin(), 0.75,
                                         [this](int v) {
                                           coinText->text = std::to_string(v);
                                           CoinTweentext = plat::Tween();

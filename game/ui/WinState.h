@@ -8,10 +8,13 @@
 #include "platform/anim/Tween.h"
 #include "platform/engine/GameObject.h"
 
+namespace plat {
+class Text;
+class Image;
+}  // namespace plat
+
 namespace game {
 
-class UiImage;
-class UiText;
 
 class WinState : public CommonState {
  public:
@@ -30,12 +33,12 @@ class WinState : public CommonState {
   plat::GameObject* continueBtn = nullptr;
   plat::GameObject* newSkinImage = nullptr;
   std::shared_ptr<const SkinDataConfig> skinReceiver;
-  UiImage* iconSkin = nullptr;
+  plat::Image* iconSkin = nullptr;
   plat::GameObject* unlockSkinFx = nullptr;
-  UiText* levelText = nullptr;
+  plat::Text* levelText = nullptr;
   plat::GameObject* nativeAds = nullptr;
   plat::Tween CoinTweentext;
-  UiText* coinText = nullptr;
+  plat::Text* coinText = nullptr;
   plat::GameObject* coinArea = nullptr;
 
   void SpawnEarnGoldEffect();

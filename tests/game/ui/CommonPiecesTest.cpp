@@ -14,10 +14,10 @@
 #include "game/ui/SettingCanvas.h"
 #include "game/ui/SkinShopManager.h"
 #include "game/ui/SoundSource.h"
-#include "game/ui/UiDropdown.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiRect.h"
-#include "game/ui/UiText.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/Text.h"
 #include "platform/anim/StateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -112,7 +112,7 @@ TEST_F(SafeAreaTest, MarginsForScreenSizes) {
     plat::Screen::SetResolution(c.w, c.h);
     game::SafeArea::SetDeviceSafeArea(c.device.width > 0 ? std::optional<plat::Rect>(c.device) : std::nullopt);
     plat::GameObject* g = plat::GameObject::Create("Safe");
-    auto* rect = g->AddComponent<game::UiRect>();
+    auto* rect = g->AddComponent<plat::RectTransform>();
     g->SetActive(false);
     auto* safe = g->AddComponent<game::SafeArea>();
     safe->shouldMoveBottom = c.moveBottom;
@@ -177,7 +177,7 @@ class PiecesTest : public UiFixture {};
 TEST_F(PiecesTest, CoinCounterCountsToTheBalanceAfterItsStartDelay) {
   CreateCore(10, 100);
   plat::GameObject* g = plat::GameObject::Create("Counter");
-  auto* text = plat::GameObject::Create("Text", g->transform())->AddComponent<game::UiText>();
+  auto* text = plat::GameObject::Create("Text", g->transform())->AddComponent<plat::Text>();
   auto* plus = plat::GameObject::Create("Plus", g->transform());
   g->SetActive(false);
   auto* counter = g->AddComponent<game::CoinListener>();
@@ -212,13 +212,13 @@ TEST_F(PiecesTest, PlusIconHiddenBelowLevelTen) {
 
 TEST_F(PiecesTest, BackgroundsRotateByLevel) {
   CreateCore(3);
-  for (const auto [level, sprite] : {std::pair{1, "b"}, std::pair{3, "a"}, std::pair{4, "b"}, std::pair{5, "c"}}) {
+  for (const auto& [level, sprite] : {std::pair{1, "b"}, std::pair{3, "a"}, std::pair{4, "b"}, std::pair{5, "c"}}) {
     data->currentLevel = level;
     plat::GameObject* g = plat::GameObject::Create("Bg");
     g->SetActive(false);
     auto* bg = g->AddComponent<game::BackGroundManager>();
     bg->listBackgrounds = {"a", "b", "c"};
-    bg->imageBackground = g->AddComponent<game::UiImage>();
+    bg->imageBackground = g->AddComponent<plat::Image>();
     g->SetActive(true);
     EXPECT_EQ(bg->imageBackground->sprite, sprite) << level;
   }
@@ -245,9 +245,9 @@ class SettingsTest : public UiFixture {
     auto* canvas = g->AddComponent<game::SettingCanvas>();
     canvas->infoDevicePopup = plat::GameObject::Create("Info", g->transform());
     canvas->infoDevicePopup->SetActive(false);
-    canvas->dropdown = g->AddComponent<game::UiDropdown>();
+    canvas->dropdown = g->AddComponent<plat::Dropdown>();
     canvas->dropdown->options = {"vi", "en"};
-    canvas->versionText = g->AddComponent<game::UiText>();
+    canvas->versionText = g->AddComponent<plat::Text>();
     for (plat::GameObject** face : {&canvas->gSoundOn, &canvas->gSoundOff, &canvas->gMusicOn, &canvas->gMusicOff})
       *face = plat::GameObject::Create("Face", g->transform());
     g->SetActive(true);

@@ -6,8 +6,8 @@
 #include "game/ui/SceneController.h"
 #include "game/ui/Scenes.h"
 #include "game/ui/SplashUI.h"
-#include "game/ui/UiSlider.h"
-#include "game/ui/UiText.h"
+#include "platform/ui/Slider.h"
+#include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -69,7 +69,7 @@ TEST_F(SplashTest, ReadyAdsStartTheLoadAfterTwoSecondsAtZeroPercent) {
   EXPECT_EQ(busy, 1);
   auto* process = plat::GameObject::Find("SplashCanvas/SafeArea/LoadingBar/Process");
   ASSERT_NE(process, nullptr);
-  EXPECT_EQ(process->GetComponent<game::UiText>()->text, "0%");
+  EXPECT_EQ(process->GetComponent<plat::Text>()->text, "0%");
 }
 
 TEST_F(SplashTest, WithoutAdsTheLoadStartsAfterFiveSeconds) {
@@ -87,8 +87,8 @@ TEST_F(SplashTest, BarFillsWhileWaitingAndReachesFullOnLoad) {
   Run(3.5);  // 1.5 s into the 3 s count
   auto* bar = plat::GameObject::Find("SplashCanvas/SafeArea/LoadingBar");
   ASSERT_NE(bar, nullptr);
-  EXPECT_NEAR(bar->GetComponent<game::UiSlider>()->value(), 0.5f, 0.02f);
-  auto* process = bar->transform()->Find("Process")->gameObject()->GetComponent<game::UiText>();
+  EXPECT_NEAR(bar->GetComponent<plat::Slider>()->value(), 0.5f, 0.02f);
+  auto* process = bar->transform()->Find("Process")->gameObject()->GetComponent<plat::Text>();
   const int percent = std::stoi(process->text);
   EXPECT_NEAR(percent, 49, 2) << process->text;
   Run(3.0);
@@ -100,14 +100,14 @@ TEST_F(SplashTest, LoadingTextCycles) {
   plat::SceneManager::Register("Splash", [](plat::Scene&) { game::Scenes::BuildSplash({}); });
   plat::SceneManager::LoadScene("Splash");
   Run(1.0 / 60);
-  auto* text = plat::GameObject::Find("SplashCanvas/SafeArea/LoadingText")->GetComponent<game::UiText>();
+  auto* text = plat::GameObject::Find("SplashCanvas/SafeArea/LoadingText")->GetComponent<plat::Text>();
   std::vector<std::string> seen{text->text};
   for (int i = 0; i < 4; ++i) {
     Run(0.5);
     seen.push_back(text->text);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"Loading .", "Loading ..", "Loading ...", "Loading ", "Loading ."}));
-  auto* version = plat::GameObject::Find("SplashCanvas/SafeArea/VersionText")->GetComponent<game::UiText>();
+  auto* version = plat::GameObject::Find("SplashCanvas/SafeArea/VersionText")->GetComponent<plat::Text>();
   EXPECT_EQ(version->text.rfind("Version ", 0), 0u);
 }
 

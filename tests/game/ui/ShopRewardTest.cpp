@@ -13,8 +13,8 @@
 #include "game/ui/ShopManager.h"
 #include "game/ui/SkinShopItem.h"
 #include "game/ui/SkinShopManager.h"
-#include "game/ui/UiImage.h"
-#include "game/ui/UiText.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Prefs.h"
@@ -213,7 +213,7 @@ TEST_F(RewardTest, ARewardSentDuringTheFirstHalfSecondIsLost) {
 }
 
 TEST_F(RewardTest, QuantitiesUseDotGroups) {
-  for (const auto [q, text] : {std::pair{500, "500"}, std::pair{1500, "1.500"}, std::pair{12500, "12.500"},
+  for (const auto& [q, text] : {std::pair{500, "500"}, std::pair{1500, "1.500"}, std::pair{12500, "12.500"},
                                std::pair{1234567, "1.234.567"}, std::pair{0, "0"}})
     EXPECT_EQ(game::RewardItem::FormatQuantity(q), text);
 }
