@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/Settings.h"
 #include "platform/system/UrlOpener.h"
 #include "sdk/ads/AdInhouseController.h"
 #include "sdk/ads/CustomAdsController.h"
@@ -26,6 +27,8 @@
 #include "sdk/liveops/ORQLeaderboadSeason.h"
 #include "sdk/liveops/ORQLeaderboard.h"
 #include "sdk/liveops/ORQMailBox.h"
+
+#include "AdScreenshot.h"
 
 using namespace orq;
 
@@ -315,7 +318,13 @@ void ModuleTour::Ads() {
     // The view appears once the host has answered; then its countdown runs.
     RunUntil([] { return plat::GameObject::FindObjectOfType<ORQInterstitialAds>() != nullptr; }, 3);
     if (auto* view = plat::GameObject::FindObjectOfType<ORQInterstitialAds>()) {
-      runner_.RunSeconds(5.1);
+      if (auto shot = plat::Settings::Get("render-ads")) {
+        runner_.RunSeconds(2);  // mid-countdown
+        AdScreenshot::Save(*shot, out_);
+        runner_.RunSeconds(3.1);
+      } else {
+        runner_.RunSeconds(5.1);
+      }
       view->OnClickClose();
     } else {
       done("no interstitial available", false);
@@ -328,6 +337,8 @@ void ModuleTour::Ads() {
     });
     if (auto* view = plat::GameObject::FindObjectOfType<ORQVideoAds>()) {
       runner_.RunSeconds(15.1);
+      // After the reward: the close and install buttons are up.
+      if (auto shot = plat::Settings::Get("render-ads")) AdScreenshot::Save(AdScreenshot::WithSuffix(*shot, "-video"), out_);
       view->OnClickClose();
     } else {
       done("no video cached", false);

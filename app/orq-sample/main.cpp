@@ -2,7 +2,8 @@
 // every other SDK module (user, update, bugs, newsletter, leaderboards, events,
 // mailbox, in-house ads) and prints the answers.
 //   orq-sample --backend https://127.0.0.1:8443 --ca build/certs/server.crt --app-id demo
-// Other options: --settings FILE (flat JSON of orq.* settings), --data-dir DIR, --verbose.
+// Other options: --settings FILE (flat JSON of orq.* settings), --data-dir DIR, --verbose,
+// --render-ads FILE.png (screenshots of the in-house interstitial and video, FILE-video.png).
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -40,7 +41,7 @@ bool RunUntil(plat::HeadlessRunner& runner, const std::function<bool()>& cond, d
 
 int Usage() {
   std::cerr << "usage: orq-sample --backend URL --app-id ID [--ca FILE] [--settings FILE] [--data-dir DIR] "
-               "[--verbose]\n";
+               "[--verbose] [--render-ads FILE.png]\n";
   return 2;
 }
 
