@@ -1,7 +1,7 @@
 #include "game/play/BaseEnemy.h"
 
 #include "game/play/LevelController.h"
-#include "game/play/TextLabel.h"
+#include "platform/render/Text.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/system/Log.h"
 
@@ -15,7 +15,6 @@ void BaseEnemy::Start() {
       if (saPlayer && saPlayer->AnimationName() == "atk" && !isDie) PlayAnim("idle", true, kBackToIdle);
     });
   }
-  if (!materialText.empty() && pointText) pointText->fontMaterial = materialText;
 }
 
 void BaseEnemy::OnAttack() {

@@ -8,13 +8,13 @@
 
 namespace plat {
 class SkeletonAnimation;
-}
+class SpriteRenderer;
+class Text;
+}  // namespace plat
 
 namespace game {
 
 class BlockObject;
-class SpriteImage;
-class TextLabel;
 
 class BaseObject : public plat::Component {
  public:
@@ -24,8 +24,8 @@ class BaseObject : public plat::Component {
   std::string type;
   float point = 0;
   plat::SkeletonAnimation* saPlayer = nullptr;
-  SpriteImage* square = nullptr;
-  TextLabel* pointText = nullptr;
+  plat::SpriteRenderer* square = nullptr;
+  plat::Text* pointText = nullptr;
   bool needToCompare = false;
   bool isObjectMultiply = false;
   plat::GameObject* impactEffect = nullptr;

@@ -8,7 +8,7 @@
 #include "game/play/LevelLayout.h"
 #include "game/play/Locked.h"
 #include "game/play/Player.h"
-#include "game/play/TextLabel.h"
+#include "platform/render/Text.h"
 #include "game/play/TowerEnemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"

@@ -6,7 +6,7 @@
 #include "game/play/IGamePlayScreen.h"
 #include "game/play/LevelController.h"
 #include "game/play/Locked.h"
-#include "game/play/SpriteImage.h"
+#include "platform/render/SpriteRenderer.h"
 #include "game/play/TargetObject.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/GameObject.h"

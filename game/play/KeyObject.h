@@ -5,7 +5,8 @@
 
 namespace plat {
 class Collider2D;
-}
+class SpriteRenderer;
+}  // namespace plat
 
 namespace game {
 
@@ -17,7 +18,7 @@ class KeyObject : public BaseObject {
   static constexpr float kFlightTime = 0.5f;
   static constexpr float kUnlockDelay = 0.5f;
 
-  SpriteImage* image = nullptr;
+  plat::SpriteRenderer* image = nullptr;
   plat::Collider2D* collider = nullptr;
   bool openBlock = false;  // true: opens locked floors; false: opens the caged target
   plat::GameObject* fx = nullptr;

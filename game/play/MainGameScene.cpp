@@ -1,17 +1,20 @@
 #include "game/play/MainGameScene.h"
 
+#include "game/data/DataController.h"
 #include "game/data/StringEnum.h"
 #include "game/play/BlockObject.h"
 #include "game/play/CamFollow.h"
 #include "game/play/LevelController.h"
 #include "game/play/Locked.h"
 #include "game/play/ObjectTemplates.h"
+#include "game/play/PlayArt.h"
 #include "game/play/Player.h"
 #include "game/play/RectOffsets.h"
-#include "game/play/SpriteImage.h"
-#include "game/play/TextLabel.h"
 #include "game/play/TowerEnemy.h"
 #include "game/play/TowerPlayer.h"
+#include "game/play/TowerRoof.h"
+#include "game/play/SkeletonSprite.h"
+#include "game/play/Cloud.h"
 #include "game/play/TutorialOverlays.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -21,6 +24,10 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 
 namespace game {
 
@@ -31,6 +38,33 @@ plat::GameObject* Make(const std::string& name, plat::Transform* parent, plat::V
   g->transform()->localPosition = local;
   g->SetActive(active);
   return g;
+}
+
+// The tower's foot and its roof (kept on the highest shown floor). Both come after the floors:
+// the level reads floor numbers from the floors' sibling order, and the roof is drawn over the top one.
+void AddTowerBase(plat::Transform* tower) {
+  plat::GameObject* base = Make("Base", tower, {0, MainGameScene::kFloorBaseY - MainGameScene::kFloorHeight * 0.5f - 60, 0});
+  PlayArt::Sprite(base, "tower_base", {500, 140});
+}
+
+void AddTowerRoof(plat::Transform* tower, const std::string& sprite) {
+  plat::GameObject* roof = Make("Roof", tower, {0, MainGameScene::kFloorBaseY + MainGameScene::kFloorHeight, 0});
+  PlayArt::Sprite(roof, sprite, {500, 280});
+  roof->AddComponent<TowerRoof>()->floorHeight = MainGameScene::kFloorHeight;
+}
+
+// Sky and drifting clouds behind the level; a backdrop per five levels.
+void AddSky(plat::Transform* canvasRoot) {
+  const int level = DataController::Instance ? DataController::Instance->currentLevel : 1;
+  const int kind = ((level > 0 ? level - 1 : 0) / 5) % 3;
+  PlayArt::Sprite(Make("Background", canvasRoot), "bg_" + std::to_string(kind), {1080, 1920});
+  const struct { float x, y, w, h, speed; const char* key; } clouds[] = {
+      {-320, 760, 300, 160, 0.25f, "cloud_0"}, {260, 560, 240, 140, -0.18f, "cloud_1"}, {520, 860, 330, 176, 0.12f, "cloud_0"}};
+  for (const auto& c : clouds) {
+    plat::GameObject* cloud = Make("Cloud", canvasRoot, {c.x, c.y, 0});
+    PlayArt::Sprite(cloud, c.key, {c.w, c.h})->color.a = 0.9f;
+    cloud->AddComponent<Cloud>()->speed = c.speed;
+  }
 }
 
 }  // namespace
@@ -45,7 +79,7 @@ BlockObject* MainGameScene::BuildFloor(plat::Transform* tower, const std::string
                                        TowerEnemy* owner) {
   plat::GameObject* g = Make(name, tower, {0, kFloorBaseY + kFloorHeight * float(floor), 0});
   g->layer = kLayerFloor;
-  g->AddComponent<SpriteImage>()->sprite = enemy ? "block_enemy" : "block_player";
+  PlayArt::Sprite(g, enemy ? "floor_stone" : "floor_wood", {kFloorWidth, kFloorHeight});
   auto* box = g->AddComponent<plat::BoxCollider2D>();
   box->size = {kFloorWidth, kFloorColliderHeight};
   auto* lock = g->AddComponent<Locked>();
@@ -62,9 +96,10 @@ BlockObject* MainGameScene::BuildFloor(plat::Transform* tower, const std::string
   for (int i = 0; i < BlockObject::kSlotCount; ++i)
     block->listObjectTranform[i] = Make("Slot" + std::to_string(i), slots->transform(), {slotX[i], kSlotY, 0})->transform();
   block->lockObject = Make("Lock", g->transform(), {}, false);
-  block->lockObject->AddComponent<SpriteImage>()->sprite = "lock";
+  PlayArt::Sprite(block->lockObject, "chains", {kFloorWidth, kFloorHeight * 0.8f});
+  PlayArt::Sprite(Make("Padlock", block->lockObject->transform(), {0, -10, 0}), "lock", {110, 121});
   block->glowObject = Make("Glow", g->transform(), {}, false);
-  block->glowObject->AddComponent<SpriteImage>()->sprite = "glow";
+  PlayArt::Sprite(block->glowObject, "floor_glow", {kFloorWidth + 20, kFloorHeight + 10});
   block->disappearFx = Make("DisappearFx", g->transform(), {}, false);
   block->unlockFx = Make("UnlockFx", g->transform(), {}, false);
   return block;
@@ -80,14 +115,20 @@ plat::GameObject* MainGameScene::BuildHero(plat::Transform* parent) {
   body->layer = kLayerHeroBody;
   body->AddComponent<plat::BoxCollider2D>()->size = {ObjectTemplates::kWidth, ObjectTemplates::kHeight};
   hero->saPlayer = body->AddComponent<plat::SkeletonAnimation>("hero");
+  // The picture on its own child: the body's collider must not move with the pose.
+  auto* art = Make("Art", body->transform())->AddComponent<SkeletonSprite>();
+  art->followSkin = true;
+  art->size = {150, 167};
+  art->baseY = -48 + 167 * 0.5f;
   plat::GameObject* detector = Make("Detector", g->transform());
   detector->tag = StringEnum::TAG_CHECK_FLOOR;
   detector->layer = kLayerHeroDetector;
   auto* sensor = detector->AddComponent<plat::BoxCollider2D>();
   sensor->size = {kDetectorSize, kDetectorSize};
   sensor->isTrigger = true;
-  plat::GameObject* label = Make("PointText", g->transform(), {0, ObjectTemplates::kLabelY + 15, 0});
-  hero->pointText = label->AddComponent<TextLabel>();
+  plat::GameObject* label = Make("PointText", g->transform(), {0, ObjectTemplates::kLabelY + 30, 0});
+  hero->pointText = PlayArt::Label(label, "", PlayArt::kHeroLabelFont);
+  hero->pointText->color = PlayArt::kHeroLabelColor;
   hero->pointAnim = label->AddComponent<plat::Animator>("point_label");
   hero->showTrail = Make("Trail", g->transform(), {}, false);
   hero->powFx = Make("PowFx", g->transform(), {}, false);
@@ -104,8 +145,13 @@ void MainGameScene::Build(plat::Scene&) {
   cameraObject->tag = "MainCamera";
   cameraObject->AddComponent<plat::Camera>()->orthographicSize = kCameraHalfHeight;
 
+  // The level is one world-space canvas: 100 canvas units are a world unit, so the view
+  // shows the 1080x1920 reference; its texts (the power numbers) are drawn through it.
   plat::GameObject* canvasRoot = Make("Canvas", nullptr);
   canvasRoot->transform()->localScale = {kCanvasScale, kCanvasScale, kCanvasScale};
+  canvasRoot->AddComponent<plat::RectTransform>()->sizeDelta = {1080, 1920};
+  canvasRoot->AddComponent<plat::Canvas>()->SetRenderMode(plat::Canvas::RenderMode::WorldSpace);
+  AddSky(canvasRoot->transform());
   plat::GameObject* gameCanvas = Make("GameCanvas", canvasRoot->transform());
   plat::GameObject* gamePlay = Make("GamePlay", gameCanvas->transform());
   auto* rf = gamePlay->AddComponent<RectOffsets>();
@@ -117,7 +163,6 @@ void MainGameScene::Build(plat::Scene&) {
 
   // Hero's first tower.
   plat::GameObject* heroTowerObject = Make("PlayerTower", levelObject->transform(), {kHeroTowerX, 0, 0});
-  heroTowerObject->AddComponent<SpriteImage>()->sprite = "tower_player";
   auto* heroTower = heroTowerObject->AddComponent<TowerPlayer>();
   for (int f = 0; f < kHeroTowerFloors; ++f) {
     BlockObject* b = BuildFloor(heroTowerObject->transform(), FloorName("BlockPlayer", f), f, false, nullptr);
@@ -125,6 +170,8 @@ void MainGameScene::Build(plat::Scene&) {
     heroTower->listBlock.emplace_back(b);
   }
   heroTower->appearFx = Make("AppearFx", heroTowerObject->transform(), {}, false);
+  AddTowerBase(heroTowerObject->transform());
+  AddTowerRoof(heroTowerObject->transform(), "roof_blue");
 
   // Enemy towers (siblings in order) and their hidden hero towers.
   plat::GameObject* towers = Make("Towers", levelObject->transform());
@@ -133,18 +180,18 @@ void MainGameScene::Build(plat::Scene&) {
     const float x = kFirstEnemyTowerX + kTowerSpacing * float(t);
     plat::GameObject* towerObject = Make(t == 0 ? "TowerEnemy" : "TowerEnemy (" + std::to_string(t) + ")",
                                          towers->transform(), {x, 0, 0});
-    towerObject->AddComponent<SpriteImage>()->sprite = "tower_enemy";
     auto* tower = towerObject->AddComponent<TowerEnemy>();
     for (int f = 0; f < kFloorsPerTower; ++f) {
       BlockObject* b = BuildFloor(towerObject->transform(), FloorName("BlockEnemy", f), f, true, tower);
       b->gameObject()->SetActive(false);
       tower->listBlock.emplace_back(b);
     }
+    AddTowerBase(towerObject->transform());
+    AddTowerRoof(towerObject->transform(), t % 2 == 0 ? "roof_red" : "roof_purple");
     towerObject->SetActive(false);
     level->towerEnemy.push_back(tower);
 
     plat::GameObject* pairObject = Make("TowerPlayer (" + std::to_string(t) + ")", heroTowers->transform(), {x, 0, 0});
-    pairObject->AddComponent<SpriteImage>()->sprite = "tower_player";
     auto* pair = pairObject->AddComponent<TowerPlayer>();
     for (int f = 0; f < kHeroTowerFloors; ++f) {
       BlockObject* b = BuildFloor(pairObject->transform(), FloorName("BlockPlayer", f), f, false, nullptr);
@@ -152,6 +199,8 @@ void MainGameScene::Build(plat::Scene&) {
       pair->listBlock.emplace_back(b);
     }
     pair->appearFx = Make("AppearFx", pairObject->transform(), {}, false);
+    AddTowerBase(pairObject->transform());
+    AddTowerRoof(pairObject->transform(), "roof_blue");
     pairObject->SetActive(false);
     tower->towerPlayer = pair;
   }
@@ -168,10 +217,15 @@ void MainGameScene::Build(plat::Scene&) {
   cam->rf = rf;
   cam->levelMain = levelMain;
   cam->layerBlack = Make("LayerBlack", rig->transform(), {}, false);
+  PlayArt::Sprite(cam->layerBlack, "white", {1080, 1920})->color = plat::Color(0, 0, 0, 0.45f);
   hero->_camFollow = cam;
 
-  plat::GameObject* soon = Make("CommingSoon", canvasRoot->transform(), {}, false);
-  soon->AddComponent<TextLabel>()->text = "Coming soon";
+  plat::GameObject* soon = Make("CommingSoon", canvasRoot->transform(), {0, 100, 0}, false);
+  PlayArt::Sprite(soon, "panel", {860, 520});
+  plat::GameObject* soonText = Make("Text", soon->transform(), {0, 40, 0});
+  PlayArt::Label(soonText, "Coming soon", 96, {780, 160});
+  plat::GameObject* soonNote = Make("Note", soon->transform(), {0, -90, 0});
+  PlayArt::Label(soonNote, "New levels are on their way", 48, {780, 100})->bold = false;
 
   level->ListObject = ObjectTemplates::All();
   level->commingSoon = soon;

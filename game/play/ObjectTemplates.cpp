@@ -6,13 +6,15 @@
 #include "game/play/BaseObject.h"
 #include "game/play/KeyObject.h"
 #include "game/play/Locked.h"
-#include "game/play/SpriteImage.h"
+#include "game/play/PlayArt.h"
+#include "game/play/SkeletonSprite.h"
 #include "game/play/TargetObject.h"
 #include "game/play/TeleObject.h"
-#include "game/play/TextLabel.h"
 #include "game/play/TrapObject.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 
 namespace game {
 
@@ -26,6 +28,21 @@ plat::GameObject* Child(plat::GameObject* parent, const std::string& name, bool 
   return g;
 }
 
+// Pictures stand on the floor's slab: their bottom edge sits this far below the object.
+constexpr float kFeetY = -48;
+
+plat::Vector2 PictureSize(Kind kind) {
+  const int v = static_cast<int>(kind);
+  if (v <= static_cast<int>(Kind::e_7)) return {140, 140};
+  if (v >= static_cast<int>(Kind::tg_0)) return {120, 137};
+  return {100, 100};
+}
+
+// The picture key of a kind: the caged bird is a bird with the cage drawn over it.
+std::string PictureKey(Kind kind) {
+  return kind == Kind::tg_0 ? "bird" : std::string(StringEnum::KeyValueObjectName(kind));
+}
+
 // The object's parts every kind has: collider, label, body or picture, death effect.
 template <class T>
 T* Build(plat::GameObject* root, Kind kind, bool animatedBody) {
@@ -36,15 +53,28 @@ T* Build(plat::GameObject* root, Kind kind, bool animatedBody) {
   box->size = {ObjectTemplates::kWidth, ObjectTemplates::kHeight};
   T* o = root->AddComponent<T>();
   o->type = key;
+  const plat::Vector2 size = PictureSize(kind);
+  const bool enemy = static_cast<int>(kind) <= static_cast<int>(Kind::e_7);
   if (animatedBody) {
-    o->saPlayer = Child(root, "Body")->AddComponent<plat::SkeletonAnimation>(key);
+    plat::GameObject* body = Child(root, "Body");
+    o->saPlayer = body->AddComponent<plat::SkeletonAnimation>(key);
+    auto* art = Child(body, "Art")->AddComponent<SkeletonSprite>();
+    art->sprite = PictureKey(kind);
+    art->size = size;
+    art->baseY = kFeetY + size.y * 0.5f;
+    art->faceLeft = enemy;
+    if (kind == Kind::ob_3) art->activeSprite = "trap_closed";
   } else {
-    o->square = Child(root, "Square")->AddComponent<SpriteImage>();
-    o->square->sprite = key;
+    plat::GameObject* square = Child(root, "Square");
+    square->transform()->localPosition = {0, kFeetY + size.y * 0.5f, 0};
+    o->square = PlayArt::Sprite(square, PictureKey(kind), size);
   }
   plat::GameObject* label = Child(root, "PointText");
   label->transform()->localPosition = {0, ObjectTemplates::kLabelY, 0};
-  o->pointText = label->AddComponent<TextLabel>();
+  o->pointText = PlayArt::Label(label, "", PlayArt::kLabelFont);
+  // Targets, keys and teleports carry no power worth reading: their number stays hidden.
+  const int v = static_cast<int>(kind);
+  if (v >= static_cast<int>(Kind::ob_4)) label->SetActive(false);
   o->impactEffect = Child(root, "ImpactEffect", false);
   return o;
 }
@@ -99,11 +129,14 @@ plat::GameObject* MakeKind(Kind kind, plat::Transform* parent) {
       if (kind == Kind::tg_3) {
         root->AddComponent<Locked>();
         t->toolTip = Child(root, "ToolTipTG3", false);
-        t->toolTip->AddComponent<TextLabel>()->text = "key";
+        t->toolTip->transform()->localPosition = {0, ObjectTemplates::kLabelY + 40, 0};
+        PlayArt::Label(t->toolTip, "key", PlayArt::kLabelFont * 0.6f);
       }
       if (kind == Kind::tg_0) {
         t->cage = Child(root, "Cage");
-        t->cage->AddComponent<SpriteImage>()->sprite = "cage";
+        const plat::Vector2 size = PictureSize(kind);
+        t->cage->transform()->localPosition = {0, kFeetY + size.y * 0.5f, 0};
+        PlayArt::Sprite(t->cage, "cage", size);
         t->obj_break_fx = Child(root, "BreakFx", false);
       }
       break;

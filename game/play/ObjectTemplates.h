@@ -11,7 +11,7 @@ class ObjectTemplates {
  public:
   static constexpr int kLayerObject = 9;
   static constexpr float kWidth = 60, kHeight = 90;  // collider, canvas units
-  static constexpr float kLabelY = 85;
+  static constexpr float kLabelY = 120;  // the power number, above the picture
 
   static std::array<plat::Template, StringEnum::KeyValueObjectCount> All();
   static plat::Template Make(StringEnum::KeyValueObject kind);

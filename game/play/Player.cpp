@@ -11,7 +11,7 @@
 #include "game/play/MessageManager.h"
 #include "game/play/PointFormat.h"
 #include "game/play/TargetObject.h"
-#include "game/play/TextLabel.h"
+#include "platform/render/Text.h"
 #include "game/play/TowerPlayer.h"
 #include "game/play/TutorialManager.h"
 #include "platform/anim/Animator.h"

@@ -15,6 +15,7 @@
 namespace plat {
 class Animator;
 class SkeletonAnimation;
+class Text;
 struct TrackEntry;
 }  // namespace plat
 
@@ -23,7 +24,6 @@ namespace game {
 class BaseObject;
 class BlockObject;
 class CamFollow;
-class TextLabel;
 class TowerPlayer;
 
 class Player : public plat::SingleInstance<Player>,
@@ -38,7 +38,7 @@ class Player : public plat::SingleInstance<Player>,
   plat::SkeletonAnimation* saPlayer = nullptr;
   plat::Ref<BlockObject> nextFloor, currentFloor, preFloor;
   int point = 0;
-  TextLabel* pointText = nullptr;
+  plat::Text* pointText = nullptr;
   bool isPower = false;
   bool hasKey = false;
   PlayerState state = PlayerState::IDLE;

@@ -1,7 +1,7 @@
 #include "game/play/TargetObject.h"
 
 #include "game/play/MessageManager.h"
-#include "game/play/SpriteImage.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/GameObject.h"
 
@@ -31,7 +31,7 @@ plat::Routine TargetObject::SaveBaby() {
   if (type_target != TYPE_TARGET::tg_0) co_return;
   if (obj_break_fx) obj_break_fx->SetActive(true);
   if (cage) {
-    if (auto* picture = cage->GetComponent<SpriteImage>()) picture->SetEnabled(false);
+    if (auto* picture = cage->GetComponent<plat::SpriteRenderer>()) picture->SetEnabled(false);
   }
   co_await plat::Wait(1.5f);
   if (saPlayer) saPlayer->SetAnimation(0, "win", true);

@@ -7,7 +7,7 @@
 #include "game/play/BlockObject.h"
 #include "game/play/LevelController.h"
 #include "game/play/Player.h"
-#include "game/play/SpriteImage.h"
+#include "platform/render/SpriteRenderer.h"
 #include "game/play/TowerPlayer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Log.h"
@@ -47,10 +47,10 @@ void TowerEnemy::OnEnemyDie(BaseObject* baseObject) {
 plat::Routine TowerEnemy::ChangeToPlayerTower() {
   if (LevelController::Instance) LevelController::Instance->NoteTowerChange(+1);
   co_await plat::Wait(1.5f);
-  for (SpriteImage* image : gameObject()->GetComponentsInChildren<SpriteImage>(false)) image->SetEnabled(false);
+  for (plat::SpriteRenderer* image : gameObject()->GetComponentsInChildren<plat::SpriteRenderer>(false)) image->SetEnabled(false);
   for (auto& block : listBlock) {
     if (!block || block->glowObject == nullptr) continue;
-    if (auto* glow = block->glowObject->GetComponent<SpriteImage>()) glow->SetEnabled(false);
+    if (auto* glow = block->glowObject->GetComponent<plat::SpriteRenderer>()) glow->SetEnabled(false);
   }
   if (towerPlayer) {
     towerPlayer->gameObject()->SetActive(true);

@@ -5,7 +5,7 @@
 #include "game/play/IGamePlayScreen.h"
 #include "game/play/LevelController.h"
 #include "game/play/Player.h"
-#include "game/play/TextLabel.h"
+#include "platform/render/Text.h"
 #include "platform/anim/StateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Log.h"

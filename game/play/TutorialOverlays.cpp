@@ -3,12 +3,13 @@
 #include <string>
 
 #include "game/play/FocusTutorialHandler.h"
-#include "game/play/SpriteImage.h"
-#include "game/play/TextLabel.h"
+#include "game/play/PlayArt.h"
 #include "game/play/TimeDelayTutorialState.h"
 #include "game/play/TutorialManager.h"
 #include "game/play/TutorialStep.h"
 #include "platform/anim/StateMachine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 
 namespace game {
 
@@ -20,9 +21,17 @@ plat::GameObject* Make(const std::string& name, plat::Transform* parent, bool ac
   return g;
 }
 
-plat::GameObject* Text(const std::string& name, plat::Transform* parent, const std::string& key, bool active) {
+plat::GameObject* Text(const std::string& name, plat::Transform* parent, const std::string& key, const std::string& english,
+                       bool active, float fontSize = 64, plat::Vector2 box = {900, 140}) {
   plat::GameObject* g = Make(name, parent, active);
-  g->AddComponent<TextLabel>()->text = key;
+  PlayArt::Label(g, PlayArt::Localized(key, english), fontSize, box)->wrap = true;
+  return g;
+}
+
+// A soft light disc behind a number the lesson points at.
+plat::GameObject* Spot(const std::string& name, plat::Transform* parent) {
+  plat::GameObject* g = Make(name, parent, false);
+  PlayArt::Sprite(g, "glow", {220, 220})->color.a = 0.55f;
   return g;
 }
 
@@ -36,10 +45,11 @@ Overlay MakeOverlay(const std::string& name, plat::Transform* parent) {
   auto* manager = root->AddComponent<TutorialManager>();
   auto* focus = root->AddComponent<FocusTutorialHandler>();
   plat::GameObject* hand = Make("hand", root->transform());
-  hand->AddComponent<SpriteImage>()->sprite = "hand";
+  PlayArt::Sprite(hand, "hand", {150, 150});
   manager->handObject = hand;
   focus->hand = hand;
-  manager->textHoldAndDrag = Text("TextHoldAndDrag", root->transform(), "txt_tutorial_hold_drag", false);
+  manager->textHoldAndDrag = Text("TextHoldAndDrag", root->transform(), "txt_tutorial_hold_drag", "Hold and drag the hero", false);
+  manager->textHoldAndDrag->transform()->localPosition = {0, 420, 0};
   plat::GameObject* steps = Make("Steps", root->transform());
   manager->tutorialStateMachine = steps->AddComponent<plat::StateMachine>();
   return {manager, steps->transform()};
@@ -87,10 +97,11 @@ plat::GameObject* BuildLevel3(plat::Transform* parent) {
   Overlay o = MakeOverlay("TutorialLevel3", parent);
   TutorialManager* m = o.manager;
   plat::Transform* root = m->transform();
-  m->backgroundPointPlayer = Make("BackgroundPointPlayer", root, false);
-  m->backgroundPointEnemy = Make("BackgroundPointEnemy", root, false);
-  m->pointCalculate = Text("PointCalculate", root, ">", false);
-  m->descriptionText = Text("DescriptionText", root, "txt_tutorial_compare", false);
+  m->backgroundPointPlayer = Spot("BackgroundPointPlayer", root);
+  m->backgroundPointEnemy = Spot("BackgroundPointEnemy", root);
+  m->pointCalculate = Text("PointCalculate", root, ">", ">", false, 110, {160, 140});
+  m->descriptionText = Text("DescriptionText", root, "txt_tutorial_compare", "Beat only the smaller numbers!", false);
+  m->descriptionText->transform()->localPosition = {0, 420, 0};
   Step(o, "StepCalculate")->onEnterState = {[m] { m->OnEnterCalculateState(); }};
   TutorialStep* drag = Step(o, "StepDrag");
   drag->onEnterState = {[m] { m->FindBlock("BlockEnemy"); }, [m] { ShowDragHint(m); }};

@@ -7,7 +7,7 @@
 #include "game/play/LevelController.h"
 #include "game/play/Player.h"
 #include "game/play/RectOffsets.h"
-#include "game/play/TextLabel.h"
+#include "platform/render/Text.h"
 #include "game/play/TutorialManager.h"
 #include "platform/anim/StateMachine.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 #include "game/play/Player.h"
 #include "game/play/PointFormat.h"
 #include "game/play/TargetObject.h"
-#include "game/play/TextLabel.h"
+#include "platform/render/Text.h"
 #include "game/play/TowerPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"

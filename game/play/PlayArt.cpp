@@ -1,0 +1,43 @@
+#include "game/play/PlayArt.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/system/Localization.h"
+
+namespace game {
+
+const plat::Color PlayArt::kLabelColor = plat::Color::Hex(0xffffff);
+const plat::Color PlayArt::kLabelOutline = plat::Color::Hex(0x2a1c2e);
+const plat::Color PlayArt::kHeroLabelColor = plat::Color::Hex(0xffe14a);
+
+plat::SpriteRenderer* PlayArt::Sprite(plat::GameObject* g, const std::string& key, plat::Vector2 size) {
+  auto* sr = g->AddComponent<plat::SpriteRenderer>();
+  sr->sprite = key;
+  sr->size = size;
+  return sr;
+}
+
+plat::Text* PlayArt::Label(plat::GameObject* g, const std::string& text, float fontSize, plat::Vector2 box) {
+  auto* rt = g->GetComponent<plat::RectTransform>();
+  if (rt == nullptr) rt = g->AddComponent<plat::RectTransform>();
+  rt->sizeDelta = box;
+  auto* t = g->AddComponent<plat::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->bold = true;
+  t->wrap = false;
+  t->color = kLabelColor;
+  t->outlineWidth = fontSize * 0.09f;
+  t->outlineColor = kLabelOutline;
+  return t;
+}
+
+std::string PlayArt::Localized(const std::string& key, const std::string& fallback) {
+  std::string text = plat::Localization::Get(key);
+  if (!text.empty()) return text;
+  return fallback.empty() ? key : fallback;
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/play/SkeletonSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace game {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+}  // namespace
+
+std::string SkeletonSprite::HeroSprite(const std::string& skinName) {
+  if (!skinName.empty() && skinName != "default" && plat::SpriteLibrary::Get().Has(skinName)) return skinName;
+  return "hero";
+}
+
+void SkeletonSprite::Awake() {
+  skeleton_ = gameObject()->GetComponentInParent<plat::SkeletonAnimation>();
+  renderer_ = GetComponent<plat::SpriteRenderer>();
+  if (renderer_ == nullptr) renderer_ = gameObject()->AddComponent<plat::SpriteRenderer>();
+  renderer_->sprite = followSkin ? HeroSprite("") : sprite;
+  renderer_->size = size;
+  renderer_->flipX = faceLeft;
+  transform()->localPosition.y = baseY;
+}
+
+void SkeletonSprite::LateUpdate() {
+  if (renderer_ == nullptr) return;
+  renderer_->SetEnabled(skeleton_ == nullptr || skeleton_->enabled());
+  if (skeleton_ == nullptr) return;
+  if (followSkin && skeleton_->skinName() != lastSkin_) {
+    lastSkin_ = skeleton_->skinName();
+    renderer_->sprite = HeroSprite(lastSkin_);
+  }
+  auto entry = skeleton_->GetCurrent(0);
+  const std::string name = entry ? entry->animationName : std::string();
+  const double duration = entry && entry->duration > 0 ? entry->duration : 1.0;
+  const float time = entry ? float(entry->trackTime) : 0.0f;
+  const float u = float(std::clamp(time / duration, 0.0, 1.0));  // progress of a one-shot entry
+  const float clock = float(plat::Time::time());
+  const float facing = faceLeft ? -1.0f : 1.0f;
+
+  float dx = 0, dy = 0, sx = 1, sy = 1, rot = 0, alpha = 1;
+  if (Has(name, "die") || Has(name, "lose")) {
+    // Topple backwards and fade.
+    rot = -facing * 80.0f * std::min(1.0f, u * 2.0f);
+    dy = -20.0f * u;
+    alpha = 1.0f - 0.7f * u;
+  } else if (Has(name, "atk")) {
+    const float lunge = std::sin(std::min(1.0f, u * 1.4f) * kPi);
+    dx = facing * 45.0f * lunge;
+    rot = -facing * 10.0f * lunge;
+  } else if (Has(name, "run") || Has(name, "fly")) {
+    const float step = std::abs(std::sin(clock * 12.0f));
+    dy = 12.0f * step;
+    sy = 0.96f + 0.06f * step;
+  } else if (Has(name, "win") || Has(name, "find") || Has(name, "get_key") || Has(name, "open")) {
+    dy = 28.0f * std::abs(std::sin(clock * 6.0f));
+  } else if (Has(name, "active")) {
+    sy = 0.9f + 0.1f * std::abs(std::cos(clock * 10.0f));
+  } else {
+    // Idle: a slow breath, out of step between objects.
+    const float phase = float(reinterpret_cast<uintptr_t>(this) % 628) / 100.0f;
+    sy = 1.0f + 0.03f * std::sin(clock * 3.0f + phase);
+    sx = 1.0f - 0.015f * std::sin(clock * 3.0f + phase);
+  }
+  if (!activeSprite.empty()) renderer_->sprite = Has(name, "active") ? activeSprite : sprite;
+  transform()->localPosition = {dx, baseY + dy + (sy - 1.0f) * size.y * 0.5f, 0};
+  transform()->localRotationZ = rot;
+  renderer_->size = {size.x * sx, size.y * sy};
+  renderer_->color.a = alpha;
+}
+
+}  // namespace game
