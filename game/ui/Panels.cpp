@@ -82,6 +82,11 @@ plat::Template Panels::SettingPopUp() {
     plat::GameObject* drop = F::Image("Dropdown", sheet, "dropdown", F::kCenter, {200, 30}, {340, 110})->gameObject();
     canvas->dropdown = drop->AddComponent<plat::Dropdown>();
     canvas->dropdown->options = {"Tiếng Việt", "English"};
+    plat::Text* caption = F::Text("Label", drop->transform(), "", F::kCenter, {-20, 4}, {260, 90}, 44);
+    caption->color = plat::Color::Hex(0x4a3a2a);
+    caption->outlineWidth = 0;
+    canvas->dropdown->captionText = plat::Ref<plat::Text>(caption);
+    F::Image("Arrow", drop->transform(), "icon_back", F::kRight, {-40, 0}, {50, 50})->transform()->localRotationZ = 90;
     canvas->dropdown->onValueChanged.AddListener([canvas](int v) { canvas->ChooseLanguage(v); });
     F::Button("BtnRate", sheet, "button_orange", F::kCenter, {0, -140}, {520, 130}, [canvas] { canvas->OnClickRateUs(); },
               "Rate us");

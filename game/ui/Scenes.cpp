@@ -45,6 +45,7 @@ using F = UiFactory;
 
 constexpr int kMissionKinds = 6;
 constexpr int kSkinIcons = 64;
+constexpr float kMenuButtonsY = 660;  // above the collapsible banner
 constexpr int kOverlayOrder = 100;    // reward panels and notices over every screen
 constexpr int kBackdropOrder = -1000;  // the level backdrop under the world
 
@@ -114,7 +115,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
 
   plat::GameObject* canvas = F::Canvas("SplashCanvas");
   plat::Transform* safe = F::SafeAreaOf(canvas);
-  F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920});
+  F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
   F::Image("Logo", safe, "logo", F::kCenter, {0, 320}, {860, 520});
   plat::Text* title = F::Text("Title", safe, "Spire Siege", F::kCenter, {0, 20}, {900, 160}, 110);
   title->bold = true;
@@ -141,7 +142,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
 void Scenes::BuildMainMenu() {
   plat::GameObject* canvas = F::Canvas("MainMenuCanvas");
   plat::Transform* safe = F::SafeAreaOf(canvas);
-  F::Image("Background", canvas->transform(), "bg_menu", F::kCenter, {0, 0}, {1080, 1920});
+  F::Image("Background", canvas->transform(), "bg_menu", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
   auto* menu = canvas->AddComponent<MainMenuController>();
   menu->anim = canvas->AddComponent<plat::Animator>("ui_screens");
   menu->SettingPopUp = Panels::SettingPopUp();
@@ -150,7 +151,7 @@ void Scenes::BuildMainMenu() {
   menu->coinTemplate = Panels::Coin();
   menu->tutorialSkin = Panels::SkinTutorial();
 
-  F::Text("Title", safe, "Spire Siege", F::kTop, {0, -300}, {940, 170}, 120)->bold = true;
+  F::Text("Title", safe, "Spire Siege", F::kTop, {0, -220}, {940, 170}, 120)->bold = true;
   plat::Text* coins = CoinCounter(safe, F::kTopRight, {-220, -90}, true);
   menu->tfCoin = coins->transform();
 
@@ -160,28 +161,28 @@ void Scenes::BuildMainMenu() {
   F::Button("BtnSetting", settingRoot->transform(), "icon_settings", F::kCenter, {0, 0}, {130, 130},
             [menu] { menu->OnClickSettingBtn(); });
 
-  // The player's tower: a base and three floors under the hero.
-  plat::GameObject* tower = F::Rect("Tower", safe, F::kCenter, {0, -260}, {420, 700});
+  // The player's tower: a base and two floors under the hero.
+  plat::GameObject* tower = F::Rect("Tower", safe, F::kCenter, {0, 20}, {420, 700});
   F::Image("Base", tower->transform(), "tower_base", F::kBottom, {0, 50}, {440, 124})->preserveAspect = false;
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 2; ++i)
     F::Image("Floor" + std::to_string(i), tower->transform(), "floor_stone", F::kBottom, {0, 180 + 168.0f * float(i)}, {420, 168})
         ->preserveAspect = false;
-  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 170}, {300, 360});
+  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 355}, {300, 360});
   menu->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
   menu->saPlayer->SetAnimation(0, "idle", true);
   plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
   heroPicture->raycastTarget = false;
   heroPicture->gameObject()->AddComponent<SkinPicture>()->skeleton = plat::Ref<plat::SkeletonAnimation>(menu->saPlayer);
 
-  plat::GameObject* display = F::Image("LevelDisplay", safe, "ribbon", F::kCenter, {0, 500}, {560, 140})->gameObject();
+  plat::GameObject* display = F::Image("LevelDisplay", safe, "ribbon", F::kCenter, {0, 580}, {560, 140})->gameObject();
   F::Text("LevelLabel", display->transform(), "LEVEL", F::kCenter, {-90, 0}, {260, 110}, 60);
   menu->levelText = F::Text("LevelText", display->transform(), "1", F::kCenter, {130, 0}, {200, 110}, 72);
   menu->levelText->bold = true;
   menu->levelDisplay = display;
 
-  F::Button("BtnStart", safe, "button_green", F::kBottom, {0, 420}, {560, 190}, [menu] { menu->OnClickStart(); }, "PLAY");
-  F::Button("BtnShop", safe, "icon_shop", F::kBottomLeft, {160, 180}, {170, 170}, [menu] { menu->OnClickShopBtn(); });
-  menu->skinBtn = F::Button("BtnSkin", safe, "icon_skin", F::kBottomRight, {-160, 180}, {170, 170},
+  F::Button("BtnStart", safe, "button_green", F::kBottom, {0, kMenuButtonsY}, {520, 190}, [menu] { menu->OnClickStart(); }, "PLAY");
+  F::Button("BtnShop", safe, "icon_shop", F::kBottomLeft, {130, kMenuButtonsY}, {170, 170}, [menu] { menu->OnClickShopBtn(); });
+  menu->skinBtn = F::Button("BtnSkin", safe, "icon_skin", F::kBottomRight, {-130, kMenuButtonsY}, {170, 170},
                             [menu] { menu->OnClickSkinBtn(); })
                       ->gameObject();
 
@@ -313,7 +314,7 @@ void Scenes::BuildGamePlayScreen() {
 
 void Scenes::BuildLoading() {
   plat::GameObject* canvas = F::Canvas("LoadingCanvas");
-  F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920});
+  F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
   F::Text("LoadingText", F::SafeAreaOf(canvas), "Loading...", F::kCenter, {0, 0}, {700, 120}, 72);
 }
 

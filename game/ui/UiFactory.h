@@ -24,7 +24,7 @@ namespace game {
 class UiFactory {
  public:
   static constexpr plat::Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1},
-      kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+      kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kRight{1, 0.5f}, kLeft{0, 0.5f};
 
   // A root canvas that fills the screen, with a safe-area child that the panels go under.
   static plat::GameObject* Canvas(const std::string& name, bool withSafeArea = true);
