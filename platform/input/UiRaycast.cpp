@@ -13,6 +13,10 @@ std::vector<UiRaycastTarget*>& Targets() {
   static std::vector<UiRaycastTarget*> v;
   return v;
 }
+UiRaycast::SortKey& Key() {
+  static UiRaycast::SortKey k;
+  return k;
+}
 }  // namespace
 
 void UiRaycast::Register(UiRaycastTarget* t) {
@@ -29,11 +33,19 @@ std::vector<UiRaycastTarget*> UiRaycast::RaycastAll(Vector2 screen) {
   std::vector<UiRaycastTarget*> hits;
   for (UiRaycastTarget* t : Targets())
     if (t->raycastTarget && !t->gameObject()->isDestroying() && t->ContainsScreenPoint(screen)) hits.push_back(t);
-  std::stable_sort(hits.begin(), hits.end(), [](UiRaycastTarget* a, UiRaycastTarget* b) {
-    return HierarchyOrder::Above(a->gameObject(), b->gameObject());
+  const SortKey& key = Key();
+  std::vector<std::pair<long long, UiRaycastTarget*>> keyed;
+  keyed.reserve(hits.size());
+  for (UiRaycastTarget* t : hits) keyed.emplace_back(key ? key(t->gameObject()) : 0, t);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return HierarchyOrder::Above(a.second->gameObject(), b.second->gameObject());
   });
+  for (size_t i = 0; i < keyed.size(); ++i) hits[i] = keyed[i].second;
   return hits;
 }
+
+void UiRaycast::SetSortKey(SortKey key) { Key() = std::move(key); }
 
 bool UiRaycast::IsPointerOverUI(Vector2 screen, int layerMask) {
   for (UiRaycastTarget* t : RaycastAll(screen))

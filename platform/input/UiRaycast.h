@@ -1,6 +1,7 @@
 #pragma once
 // Which interface elements lie under a screen point. Elements register while enabled and
 // active; hits come topmost first (HierarchyOrder).
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Vector2.h"
@@ -18,6 +19,11 @@ class UiRaycast {
   static bool IsPointerOverUI(int layerMask);  // at Input::mousePosition()
   // True when the layer's bit is set in the mask.
   static bool IsInLayerMask(int layer, int layerMask) { return ((unsigned(layerMask) >> (layer & 31)) & 1u) != 0; }
+
+  // The drawing layer installs how elements stack (overlay canvases over world ones, then
+  // sort order): a higher key is hit first, equal keys fall back to hierarchy order.
+  using SortKey = std::function<long long(const GameObject*)>;
+  static void SetSortKey(SortKey key);
 
  private:
   friend class UiRaycastTarget;

@@ -2,11 +2,33 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/input/Screen.h"
+#include "platform/input/UiRaycast.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/ScreenFit.h"
 #include "platform/render/WorldView.h"
 
 namespace plat {
+
+void Canvas::Awake() {
+  static bool installed = false;
+  if (!installed) UiRaycast::SetSortKey(&Canvas::StackKey);
+  installed = true;
+}
+
+long long Canvas::StackKey(const GameObject* g) {
+  const Canvas* root = nullptr;
+  const Canvas* sorting = nullptr;
+  for (const Transform* t = g->transform(); t; t = t->parent()) {
+    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>()) {
+      if (!sorting && c->overrideSorting) sorting = c;
+      root = c;
+    }
+  }
+  if (!root) return 0;
+  if (!sorting) sorting = root;
+  const long long layer = root->renderMode == RenderMode::ScreenSpace ? 1 : 0;
+  return layer * (1LL << 32) + sorting->sortingOrder;
+}
 
 void Canvas::SetRenderMode(RenderMode m) {
   renderMode = m;

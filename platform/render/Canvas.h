@@ -21,7 +21,11 @@ class Canvas : public Component {
   bool overrideSorting = false;  // a nested canvas with its own sortingOrder
   bool raycasts = true;          // its graphics can be hit by the UI raycast (world canvases: off by default)
 
+  void Awake() override;  // makes the UI raycast stack elements the way they are drawn
   void SetRenderMode(RenderMode m);
+  // Stacking key of an element, as drawn: overlay canvases above the others, then the
+  // sort order of its nearest overriding (or root) canvas.
+  static long long StackKey(const GameObject* g);
   bool isScreenLaidOut() const { return renderMode != RenderMode::WorldSpace; }
   bool isRootCanvas() const;
   Canvas* rootCanvas() const;

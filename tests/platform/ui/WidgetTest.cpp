@@ -337,4 +337,21 @@ TEST_F(WidgetTest, InputFieldTakesTypedTextWhileFocused) {
 }
 
 }  // namespace
+TEST_F(WidgetTest, PressGoesToTheCanvasDrawnOnTopNotTheLaterOne) {
+  // An ad cover made first with a high sort order, a screen's button made later below it.
+  GameObject* coverCanvas = GameObject::Create("Cover");
+  coverCanvas->AddComponent<Canvas>()->sortingOrder = 100;
+  auto* cover = Make<Button>("cover", coverCanvas->transform(), {0, 0}, {600, 600});
+  GameObject* screenCanvas = GameObject::Create("Screen");
+  screenCanvas->AddComponent<Canvas>()->sortingOrder = 0;
+  auto* under = Make<Button>("under", screenCanvas->transform(), {0, 0}, {300, 300});
+  int coverClicks = 0, underClicks = 0;
+  cover->onClick.AddListener([&] { ++coverClicks; });
+  under->onClick.AddListener([&] { ++underClicks; });
+  Frames(1);
+  Click(At({0, 0}));
+  EXPECT_EQ(coverClicks, 1);
+  EXPECT_EQ(underClicks, 0);
+}
+
 }  // namespace plat
