@@ -191,6 +191,15 @@ plat::Template Panels::SkinPopUp() {
     plat::GameObject* content = F::Rect("Content", view->transform(), F::kTop, {0, 0}, {960, 1000});
     auto* grid = content->AddComponent<plat::GridLayoutGroup>();
     grid->columns = kSkinColumns;
+    grid->cellSize = {290, 330};
+    grid->spacing = {20, 24};
+    grid->paddingTop = 12;
+    grid->centerColumns = true;
+    if (auto* contentRect = content->GetComponent<plat::RectTransform>()) {
+      contentRect->SetAnchors({0, 1}, {1, 1});
+      contentRect->pivot = {0.5f, 1};
+      contentRect->sizeDelta = {0, 1000};
+    }
     shop->content = content->transform();
     shop->scrollView->content = plat::Ref<plat::RectTransform>(content->GetComponent<plat::RectTransform>());
     plat::GameObject* notice = F::Image("Notification", root->transform(), "panel_small", F::kCenter, {0, 0}, {800, 420})
