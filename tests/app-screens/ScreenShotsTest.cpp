@@ -1,0 +1,146 @@
+// Runs the built game, drives it with real pointer events from an input script and checks the
+// pictures it saves: each must show its screen (not blank, the expected colours in place).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  bool Load(const fs::path& p) {
+    SDL_Surface* raw = IMG_Load(p.string().c_str());
+    if (raw == nullptr) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    if (s == nullptr) return false;
+    w = s->w;
+    h = s->h;
+    rgb.resize(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&rgb[size_t(y) * size_t(w) * 3], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(w) * 3);
+    SDL_FreeSurface(s);
+    return true;
+  }
+  // Luma variance over the whole picture: a blank or single-colour frame is near 0.
+  double Variance() const {
+    double sum = 0, sq = 0;
+    const size_t n = size_t(w) * size_t(h);
+    for (size_t i = 0; i < n; ++i) {
+      const double l = 0.3 * rgb[i * 3] + 0.59 * rgb[i * 3 + 1] + 0.11 * rgb[i * 3 + 2];
+      sum += l;
+      sq += l * l;
+    }
+    return sq / double(n) - (sum / double(n)) * (sum / double(n));
+  }
+  // Share of pixels in a region (fractions of the picture, top-left origin) near a colour.
+  double Share(double x0, double y0, double x1, double y1, int r, int g, int b, int tolerance = 40) const {
+    int hits = 0, all = 0;
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+      for (int x = int(x0 * w); x < int(x1 * w); ++x) {
+        const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        ++all;
+        hits += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+      }
+    return all == 0 ? 0 : double(hits) / all;
+  }
+};
+
+class ScreenShotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("spire-screens-" + std::to_string(rd()));
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override {
+    if (!HasFailure()) {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  }
+  // A returning player: past the first level and the skin lesson, with coins.
+  void ReturningPlayer() {
+    std::ofstream(dir / "data" / "prefs.json") << R"({"first_open_game": 1, "done_tutorial_skin": 1})";
+    std::ofstream(dir / "data" / "data.dat")
+        << R"({"maxLevelUnlock":12,"coin":1200,"isSound":true,"isMusic":true,"currentLanguage":"English"})";
+  }
+  int Run(const std::string& script, const std::string& extra) {
+    std::ofstream(dir / "script.txt") << script;
+    const std::string cmd = "cd " + dir.string() + " && " + std::string(SPIRE_SIEGE_BIN) +
+                            " --headless --window-size 540x960 --data-dir " + (dir / "data").string() +
+                            " --input-script script.txt " + extra + " > run.log 2>&1";
+    return std::system(cmd.c_str());
+  }
+  Picture Shot(const std::string& name) {
+    Picture p;
+    EXPECT_TRUE(p.Load(dir / name)) << name << " missing (see " << (dir / "run.log") << ")";
+    return p;
+  }
+  fs::path dir;
+};
+
+TEST_F(ScreenShotsTest, SplashAndFirstLevelOfANewPlayer) {
+  ASSERT_EQ(Run("1.0 shot splash.png\n6.0 shot level.png\n6.5 quit\n", ""), 0);
+  Picture splash = Shot("splash.png");
+  Picture level = Shot("level.png");
+  ASSERT_EQ(splash.w, 540);
+  EXPECT_GT(splash.Variance(), 200);
+  EXPECT_GT(level.Variance(), 200);
+  // The splash title is white text over the night sky; the level's caption ribbon is red.
+  EXPECT_GT(splash.Share(0.15, 0.45, 0.85, 0.52, 255, 255, 255, 30), 0.1);
+  EXPECT_GT(level.Share(0.2, 0.1, 0.8, 0.14, 0xe8, 0x44, 0x3a, 50), 0.3);
+}
+
+TEST_F(ScreenShotsTest, MenuSettingsAndSkinShopByTaps) {
+  ReturningPlayer();
+  ASSERT_EQ(Run("6.0 shot menu.png\n6.5 tap 110 90\n8.0 shot settings.png\n8.2 tap 960 390\n"
+                "9.0 tap 950 1260\n11 shot skins.png\n11.5 quit\n",
+                ""),
+            0);
+  Picture menu = Shot("menu.png");
+  Picture settings = Shot("settings.png");
+  Picture skins = Shot("skins.png");
+  for (const Picture* p : {&menu, &settings, &skins}) EXPECT_GT(p->Variance(), 200);
+  // The big green Play button.
+  EXPECT_GT(menu.Share(0.3, 0.62, 0.7, 0.68, 0x4c, 0xc6, 0x3a, 45), 0.4);
+  // The cream panel sheet of the settings and of the skin shop, which the menu lacks there.
+  EXPECT_GT(settings.Share(0.15, 0.25, 0.85, 0.3, 0xf4, 0xe0, 0xc0, 40), 0.4);
+  EXPECT_LT(menu.Share(0.15, 0.25, 0.85, 0.3, 0xf4, 0xe0, 0xc0, 40), 0.2);
+  EXPECT_GT(skins.Share(0.06, 0.2, 0.94, 0.23, 0xf4, 0xe0, 0xc0, 40), 0.4);
+}
+
+TEST_F(ScreenShotsTest, WinPanelAfterAPlayedLevel) {
+  // The bot plays level 1 with the pointer (won after about 6 s); the win panel shows before the run ends.
+  ASSERT_EQ(Run("8.0 shot win.png\n", "--level 1 --autoplay"), 0);
+  Picture win = Shot("win.png");
+  EXPECT_GT(win.Variance(), 200);
+  // The green Next button at the bottom of the panel.
+  EXPECT_GT(win.Share(0.3, 0.6, 0.7, 0.85, 0x4c, 0xc6, 0x3a, 45), 0.05);
+}
+
+TEST_F(ScreenShotsTest, WindowUnderXvfbTakesTheMenuPicture) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  ReturningPlayer();
+  std::ofstream(dir / "script.txt") << "6.0 shot menu.png\n6.5 quit\n";
+  const std::string cmd = "cd " + dir.string() + " && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 720x1280x24\" " +
+                          std::string(SPIRE_SIEGE_BIN) + " --ads-auto-close --window-size 540x960 --data-dir " + (dir / "data").string() +
+                          " --input-script script.txt > run.log 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Picture menu = Shot("menu.png");
+  EXPECT_GT(menu.Variance(), 200);
+  EXPECT_GT(menu.Share(0.3, 0.62, 0.7, 0.68, 0x4c, 0xc6, 0x3a, 45), 0.4);
+}
+
+}  // namespace
