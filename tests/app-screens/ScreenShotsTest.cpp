@@ -135,7 +135,7 @@ TEST_F(ScreenShotsTest, WindowUnderXvfbTakesTheMenuPicture) {
   ReturningPlayer();
   std::ofstream(dir / "script.txt") << "6.0 shot menu.png\n6.5 quit\n";
   const std::string cmd = "cd " + dir.string() + " && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 720x1280x24\" " +
-                          std::string(SPIRE_SIEGE_BIN) + " --ads-auto-close --window-size 540x960 --data-dir " + (dir / "data").string() +
+                          std::string(SPIRE_SIEGE_BIN) + " --ads-auto-close 0 --window-size 540x960 --data-dir " + (dir / "data").string() +
                           " --input-script script.txt > run.log 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   Picture menu = Shot("menu.png");
