@@ -66,8 +66,8 @@ void SkeletonSprite::LateUpdate() {
   } else if (Has(name, "active")) {
     sy = 0.9f + 0.1f * std::abs(std::cos(clock * 10.0f));
   } else {
-    // Idle: a slow breath, out of step between objects.
-    const float phase = float(reinterpret_cast<uintptr_t>(this) % 628) / 100.0f;
+    // Idle: a slow breath, out of step between neighbours (by place, so pictures repeat run to run).
+    const float phase = transform()->parent() ? transform()->parent()->position().x * 1.7f : 0.0f;
     sy = 1.0f + 0.03f * std::sin(clock * 3.0f + phase);
     sx = 1.0f - 0.015f * std::sin(clock * 3.0f + phase);
   }
