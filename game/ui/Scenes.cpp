@@ -250,7 +250,7 @@ void Scenes::BuildGamePlayScreen() {
   auto* win = winObject->AddComponent<WinState>();
   win->coinTemplate = Panels::Coin();
   plat::Transform* winSheet = F::PopupSheet(winObject, "Level Complete", {900, 1150})->transform();
-  winSheet->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
+  winSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
   win->coinArea = F::Image("CoinArea", winSheet, "counter", F::kTop, {0, -230}, {340, 110})->gameObject();
   F::Image("CoinIcon", win->coinArea->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
   win->coinText = F::Text("CoinText", win->coinArea->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
@@ -281,7 +281,7 @@ void Scenes::BuildGamePlayScreen() {
   plat::GameObject* loseObject = F::Stretch("LoseState", machineObject->transform());
   auto* lose = loseObject->AddComponent<LoseState>();
   plat::Transform* loseSheet = F::PopupSheet(loseObject, "Level Failed", {900, 1050})->transform();
-  loseSheet->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
+  loseSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
   F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 200}, {300, 300});
   lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 20}, {700, 100}, 64);
   F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 330}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
