@@ -43,6 +43,7 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
        "Print one JSON line per bus message and per log line on stdout, each with its game time."},
       {"orq-backend", Kind::Text, "URL", "Base address of the ORQ backend."},
       {"orq-ca", Kind::Text, "FILE", "Extra CA certificate that the ORQ backend's certificate may chain to."},
+      {"orq-settings", Kind::Text, "FILE", "ORQ SDK settings (flat JSON: orq.appId, orq.environment, orq.host.*, ...) over the shipped resources/settings/orq.json."},
       {"ads-fill", Kind::Text, "MODE", "Stand-in ads: \"always\" fill (default), \"never\", or \"rate\" (see --ads-fill-rate)."},
       {"ads-fill-rate", Kind::Number, "P", "Stand-in ads: fill probability 0..1 with --ads-fill rate (default 0.5)."},
       {"ads-latency", Kind::Number, "S", "Stand-in ads: seconds from a load request to its answer (default 0.5)."},

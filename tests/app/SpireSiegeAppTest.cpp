@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/OrqServer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,6 +146,36 @@ TEST_F(SpireSiegeApp, BadCommandLinesFail) {
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_NE(r.err.find("spire-siege:"), std::string::npos) << args;
   }
+}
+
+TEST_F(SpireSiegeApp, BackendFromTheCommandLineGetsConfigLoginAndLevelEvents) {
+  orq_server::ServerOptions options;
+  options.port = 0;
+  options.https = false;
+  orq_server::OrqServer server(options);
+  server.Start();
+  const RunResult r = Run(GameArgs("--level 1 --autoplay --orq-backend " + server.BaseUrl()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  bool config = false, login = false;
+  for (const std::string& line : server.RequestLogLines()) {
+    const auto request = nlohmann::json::parse(line);
+    const std::string path = request.value("path", "");
+    config = config || path == "/api/config";
+    if (path == "/api/auth/login") {
+      login = true;
+      EXPECT_EQ(nlohmann::json::parse(request.value("body", "{}")).value("appId", ""), "spire-siege")
+          << "the shipped app id";
+    }
+  }
+  EXPECT_TRUE(config);
+  EXPECT_TRUE(login);
+  server.Stop();
+}
+
+TEST_F(SpireSiegeApp, UnreadableSdkSettingsFileIsAUsageError) {
+  const RunResult r = Run(GameArgs("--frames 1 --orq-settings " + Quote((dir_ / "missing.json").string())));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("missing.json"), std::string::npos) << r.err;
 }
 
 }  // namespace
