@@ -134,7 +134,9 @@ TEST_F(ScreenShotsTest, WindowUnderXvfbTakesTheMenuPicture) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   ReturningPlayer();
   std::ofstream(dir / "script.txt") << "6.0 shot menu.png\n6.5 quit\n";
-  const std::string cmd = "cd " + dir.string() + " && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 720x1280x24\" " +
+  // The X11 path loads the desktop's system libraries (D-Bus), whose own start-up allocations a
+  // sanitized build would report as leaks; the game's own memory is checked by the other runs.
+  const std::string cmd = "cd " + dir.string() + " && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 720x1280x24\" " +
                           std::string(SPIRE_SIEGE_BIN) + " --ads-auto-close 0 --window-size 540x960 --data-dir " + (dir / "data").string() +
                           " --input-script script.txt > run.log 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
