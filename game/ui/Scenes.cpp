@@ -238,10 +238,12 @@ void Scenes::BuildGamePlayScreen() {
   plat::Image* mission = F::Image("Mission", play->transform(), "ribbon", F::kTop, {0, -240}, {820, 130});
   screen->missionImage = F::Image("MissionIcon", mission->transform(), "", F::kCenter, {-330, 0}, {110, 110});
   screen->missionText = F::Text("MissionText", mission->transform(), "", F::kCenter, {50, 0}, {680, 110}, 48);
-  plat::Button* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kBottomRight, {-190, 150}, {300, 130},
+  // Level buttons stay in the top band, under the bar and the ribbon: the towers fill the lower
+  // screen and the banner ads cover its bottom.
+  plat::Button* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kTopRight, {-170, -395}, {280, 120},
                              [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
-  F::Image("AdIcon", skip->transform(), "icon_ad", F::kCenter, {-110, 0}, {60, 60});
-  screen->skinBtn = F::Button("BtnSkin", play->transform(), "icon_skin", F::kBottomLeft, {130, 150}, {150, 150},
+  F::Image("AdIcon", skip->transform(), "icon_ad", F::kCenter, {-100, 0}, {56, 56});
+  screen->skinBtn = F::Button("BtnSkin", play->transform(), "icon_skin", F::kTopLeft, {100, -395}, {130, 130},
                               [screen] { screen->OnClickSkinBtn(); })
                         ->gameObject();
 

@@ -101,6 +101,9 @@ TEST_F(ScreenShotsTest, SplashAndFirstLevelOfANewPlayer) {
   // The splash title is white text over the night sky; the level's caption ribbon is red.
   EXPECT_GT(splash.Share(0.15, 0.45, 0.85, 0.52, 255, 255, 255, 30), 0.1);
   EXPECT_GT(level.Share(0.2, 0.1, 0.8, 0.14, 0xe8, 0x44, 0x3a, 50), 0.3);
+  // The purple Skip button sits under the coin counter, off the enemy tower's bottom floor.
+  EXPECT_GT(level.Share(0.75, 0.185, 0.95, 0.22, 0x9a, 0x5a, 0xe0, 40), 0.2);
+  EXPECT_LT(level.Share(0.5, 0.8, 1.0, 1.0, 0x9a, 0x5a, 0xe0, 40), 0.01);
 }
 
 TEST_F(ScreenShotsTest, MenuSettingsAndSkinShopByTaps) {
