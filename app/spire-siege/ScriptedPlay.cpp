@@ -171,12 +171,10 @@ std::optional<std::vector<LevelPlayDriver::Move>> ScriptedPlay::SolverPlan(int l
 bool ScriptedPlay::DataReady() {
   game::DataController* data = game::DataController::Instance;
   if (data == nullptr) return plat::Time::time() >= kDataWaitLimit;
-  // The start-up load replaces the tables; wait for it so that it does not undo the choice of level.
-  if (!sawData_) {
-    sawData_ = true;
-    initialTable_ = data->levelConfig.get();
-  }
-  return data->levelConfig.get() != initialTable_ || plat::Time::time() >= kDataWaitLimit;
+  // The start-up loads the tables and then picks the highest unlocked level (currentLevel is 0
+  // until then); a level chosen before it would be undone, and tracking would report that level.
+  // A reload of the tables by the cloud services alone does not mean the start-up is over.
+  return data->currentLevel != 0 || plat::Time::time() >= kDataWaitLimit;
 }
 
 // A later reload of the tables (remote configuration) must not swap the given table out.

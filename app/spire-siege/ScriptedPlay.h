@@ -84,8 +84,6 @@ class ScriptedPlay {
   int levelStartFrame_ = 0;
   double idleSince_ = -1;
   double endAt_ = 0;
-  const void* initialTable_ = nullptr;
-  bool sawData_ = false;
   bool undecided_ = false;
   bool ended_ = false;
 };

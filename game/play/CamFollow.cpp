@@ -7,6 +7,7 @@
 #include "game/play/RectOffsets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -75,7 +76,15 @@ plat::Routine CamFollow::TransformOverTime(int numberBock, float duration) {
   }
   plat::Vector2 final = LevelLayout::ZoomFinal(numberBock);
   rf->SetOffsets(final, final);
-  if (layerBlack) layerBlack->SetActive(true);
+  ShowLayerBlack();
+}
+
+void CamFollow::ShowLayerBlack() {
+  if (layerBlack == nullptr) return;
+  layerBlack->SetActive(true);
+  if (objectToFollow == nullptr) return;
+  for (plat::SpriteRenderer* r : objectToFollow->GetComponentsInChildren<plat::SpriteRenderer>(true))
+    r->sortingOrder = std::max(r->sortingOrder, kAboveDarkOrder);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ class CamFollow : public plat::Component {
   static constexpr float kOpeningScale = 1.5f;
   static constexpr float kZoomScale = 1.5f;
   static constexpr float kZoomTime = 0.5f;
+  // The followed hero is drawn at this sorting order once the dark layer is up, so it stands out.
+  static constexpr int kAboveDarkOrder = 1;
 
   plat::GameObject* objectToFollow = nullptr;
   plat::GameObject* canvas = nullptr;
@@ -32,6 +34,8 @@ class CamFollow : public plat::Component {
   bool opening() const { return opening_; }
 
  private:
+  void ShowLayerBlack();
+
   bool opening_ = false;
 };
 

@@ -172,7 +172,9 @@ void LevelPlayDriver::OnFrame() {
     // The first frame of the gameplay scene: the clock of the outcome starts here.
     if (LevelController::Instance == nullptr || LevelController::Instance == staleLevel_) return;
     active_ = true;
+    // Seconds and frames both count from here.
     startTime_ = plat::Time::time();
+    startFrame_ = plat::Time::frameCount();
   }
   if (LevelController::Instance && LevelController::Instance->commingSoon &&
       LevelController::Instance->commingSoon->activeSelf()) {

@@ -7,6 +7,7 @@
 #include "game/play/LevelController.h"
 #include "game/play/Player.h"
 #include "game/play/RectOffsets.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 #include "game/play/TutorialManager.h"
 #include "platform/anim/StateMachine.h"
@@ -74,10 +75,15 @@ TEST_F(CameraTutorialPlayTest, EndOfLevelZoomFramesTheHerosFloor) {
   EXPECT_GT(cam->rf->offsetMin().y, -330.0f);
   EXPECT_LT(cam->rf->offsetMin().y, 0.0f);
   EXPECT_FALSE(cam->layerBlack->activeSelf());
+  auto heroSprites = Player::Instance->gameObject()->GetComponentsInChildren<plat::SpriteRenderer>(true);
+  ASSERT_FALSE(heroSprites.empty());
   runner.RunSeconds(0.3);
   EXPECT_EQ(cam->rf->offsetMin(), plat::Vector2(-343, -90));
   EXPECT_EQ(cam->rf->offsetMax(), plat::Vector2(-343, -90));
   EXPECT_TRUE(cam->layerBlack->activeSelf());
+  // The dark layer dims the level, not the hero.
+  const int dark = cam->layerBlack->GetComponent<plat::SpriteRenderer>()->sortingOrder;
+  for (plat::SpriteRenderer* r : heroSprites) EXPECT_GT(r->sortingOrder, dark) << r->gameObject()->name;
   EXPECT_FLOAT_EQ(cam->canvas->transform()->localScale.x, 1.5f);
   EXPECT_EQ(cam->objectToFollow, Player::Instance->gameObject());
   EXPECT_FALSE(Player::Instance->pointText->gameObject()->activeSelf());
