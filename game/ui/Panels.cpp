@@ -109,10 +109,12 @@ plat::Template Panels::ShopPopUp() {
     plat::GameObject* root = PopupRoot("ShopPopUp", parent);
     PopupCommon* popup = Closable(root);
     auto* shop = root->AddComponent<ShopManager>();
-    plat::Transform* sheet = F::PopupSheet(root, "Shop", {920, 1300})->transform();
+    // Short and lifted so that the whole sheet stays above the opened collapsible banner.
+    plat::Transform* sheet = F::PopupSheet(root, "Shop", {920, 1100})->transform();
+    sheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, 170};
     auto* counter = root->AddComponent<CoinListener>();
-    counter->coinText = CoinCounter(sheet, F::kTop, {0, -200});
-    plat::GameObject* offer = F::Image("FreeCoins", sheet, "panel_small", F::kCenter, {0, 180}, {780, 300})->gameObject();
+    counter->coinText = CoinCounter(sheet, F::kTop, {0, -170});
+    plat::GameObject* offer = F::Image("FreeCoins", sheet, "panel_small", F::kCenter, {0, 150}, {780, 300})->gameObject();
     F::Image("CoinPile", offer->transform(), "coin_pile", F::kCenter, {-230, 0}, {220, 220});
     F::Text("Amount", offer->transform(), "500", F::kCenter, {0, 50}, {300, 100}, 72)->bold = true;
     plat::Button* watch = F::Button("BtnFree", offer->transform(), "button_green", F::kCenter, {150, -70}, {360, 120},
@@ -121,11 +123,13 @@ plat::Template Panels::ShopPopUp() {
     const int packs[] = {1000, 5000};
     for (int i = 0; i < 2; ++i) {
       plat::GameObject* pack = F::Image("Pack" + std::to_string(i), sheet, "panel_small", F::kCenter,
-                                        {0, -170 - 260.0f * i}, {780, 220})->gameObject();
+                                        {0, -130 - 230.0f * i}, {780, 200})->gameObject();
       F::Image("Coins", pack->transform(), "coin_pile", F::kCenter, {-250, 0}, {170, 170});
       F::Text("Amount", pack->transform(), std::to_string(packs[i]), F::kCenter, {0, 0}, {300, 100}, 64);
       plat::Text* soon = F::Text("Soon", pack->transform(), "Soon", F::kCenter, {250, 0}, {200, 90}, 44);
-      soon->color = {1, 1, 1, 0.6f};
+      // Dark on the light tile: a faded white caption was barely legible there.
+      soon->color = {0.42f, 0.27f, 0.13f, 0.85f};
+      soon->outlineWidth = 0;
     }
     F::Button("BtnClose", sheet, "button_close", F::kTopRight, {-30, -30}, {120, 120}, [popup] { popup->OnClickClose(); });
     return root;
@@ -232,6 +236,7 @@ plat::Template Panels::RewardPopUp() {
     auto* panel = root->AddComponent<RewardCanvasController>();
     panel->rewardIcon = RewardIcon();
     plat::Transform* sheet = F::PopupSheet(root, "Reward", {860, 900})->transform();
+    sheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, 120};
     F::Image("Rays", sheet, "rays", F::kCenter, {0, 60}, {600, 600}, {1, 1, 1, 0.5f});
     plat::GameObject* area = F::Rect("RewardArea", sheet, F::kCenter, {0, 60}, {760, 320});
     area->AddComponent<plat::GridLayoutGroup>()->cellSize = {260, 300};

@@ -1,10 +1,13 @@
 #include "game/ui/RewardCanvasController.h"
 
+#include <algorithm>
+
 #include "game/data/DataController.h"
 #include "game/play/MessageManager.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/RewardItem.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Log.h"
 
@@ -20,6 +23,14 @@ void RewardCanvasController::Display() {
   for (const Reward& r : rewards) {
     plat::GameObject* g = plat::Instantiate(rewardIcon, rewardArea != nullptr ? rewardArea : transform());
     if (auto* item = g->GetComponent<RewardItem>()) item->reward = r;
+  }
+  // As many columns as items (up to a full row), so one or two rewards sit in the middle.
+  if (auto* grid = rewardArea != nullptr ? rewardArea->gameObject()->GetComponent<plat::GridLayoutGroup>() : nullptr) {
+    grid->columns = 0;
+    const int fit = grid->ColumnCount();
+    grid->columns = std::clamp(static_cast<int>(rewards.size()), 1, std::max(fit, 1));
+    grid->centerColumns = true;
+    grid->SetLayout();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/NativeAdsController.h"
 #include "game/data/DataController.h"
 #include "game/play/MainGameScene.h"
 #include "game/play/MessageManager.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/render/Text.h"
 #include "game/ui/WinState.h"
+#include "platform/adviews/NativeAdPanel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/StateMachine.h"
@@ -47,8 +49,34 @@ constexpr int kMissionKinds = 6;
 constexpr int kSkinIcons = 64;
 constexpr float kMenuButtonsY = 660;  // above the collapsible banner
 constexpr float kPanelLift = 240;     // end-of-level panels clear the banner
+constexpr float kNativeAdsY = 420;  // centre of the native ad, over the banner and under the panels
 constexpr int kOverlayOrder = 100;    // reward panels and notices over every screen
 constexpr int kBackdropOrder = -1000;  // the level backdrop under the world
+
+// The native ad of an end-of-level panel: the controller fills the slots, the panel draws them.
+plat::GameObject* NativeAdsArea(plat::Transform* parent) {
+  // Between the banner and the panel's sheet.
+  plat::GameObject* area = F::Rect("NativeAds", parent, F::kBottom, {0, kNativeAdsY}, {1000, 260}, false);
+  auto* panel = plat::NativeAdPanel::Build(area->transform());
+  auto* ctrl = area->AddComponent<NativeAdsController>();
+  using Part = plat::NativeAdPanel::Part;
+  ctrl->content = panel->content();
+  ctrl->adIcon.gameObject = panel->PartObject(Part::Icon);
+  ctrl->adChoices.gameObject = panel->PartObject(Part::AdChoices);
+  ctrl->adImage.gameObject = panel->PartObject(Part::Image);
+  ctrl->adHeadline.gameObject = panel->PartObject(Part::Headline);
+  ctrl->adHeadlineNoIcon.gameObject = panel->PartObject(Part::HeadlineNoIcon);
+  ctrl->adAdvertiser.gameObject = panel->PartObject(Part::Advertiser);
+  ctrl->adCallToAction.gameObject = panel->PartObject(Part::CallToAction);
+  panel->BindText(Part::Headline, [ctrl] { return ctrl->adHeadline.text; });
+  panel->BindText(Part::HeadlineNoIcon, [ctrl] { return ctrl->adHeadlineNoIcon.text; });
+  panel->BindText(Part::Advertiser, [ctrl] { return ctrl->adAdvertiser.text; });
+  panel->BindText(Part::CallToAction, [ctrl] { return ctrl->adCallToAction.text; });
+  panel->BindPicture(Part::Icon, [ctrl] { return ctrl->adIcon.picture; });
+  panel->BindPicture(Part::AdChoices, [ctrl] { return ctrl->adChoices.picture; });
+  panel->BindPicture(Part::Image, [ctrl] { return ctrl->adImage.picture; });
+  return area;
+}
 
 plat::Text* CoinCounter(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position, bool withShop) {
   plat::Image* box = F::Image("CoinArea", parent, "counter", anchor, position, {340, 110});
@@ -277,7 +305,7 @@ void Scenes::BuildGamePlayScreen() {
   win->continueBtn = F::Button("BtnContinue", win->skinState->transform(), "button_green", F::kBottom, {0, 150},
                                {420, 130}, [screen] { screen->OnClickNextLevel(0); }, "No, thanks")
                          ->gameObject();
-  win->nativeAds = F::Rect("NativeAds", winObject->transform(), F::kBottom, {0, 160}, {1000, 260}, false);
+  win->nativeAds = NativeAdsArea(winObject->transform());
 
   // Lost.
   plat::GameObject* loseObject = F::Stretch("LoseState", machineObject->transform());
@@ -291,8 +319,8 @@ void Scenes::BuildGamePlayScreen() {
   plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 160}, {480, 140},
                                  [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
   F::Image("AdIcon", skipLose->transform(), "icon_ad", F::kCenter, {-190, 0}, {70, 70});
-  F::Button("BtnHome", loseSheet, "icon_home", F::kTopLeft, {90, -90}, {120, 120}, [screen] { screen->OnClickGotoMenu(false); });
-  lose->nativeAds = F::Rect("NativeAds", loseObject->transform(), F::kBottom, {0, 160}, {1000, 260}, false);
+  F::Button("BtnHome", loseSheet, "icon_home", F::kTopLeft, {95, -230}, {120, 120}, [screen] { screen->OnClickGotoMenu(false); });
+  lose->nativeAds = NativeAdsArea(loseObject->transform());
   winObject->SetActive(false);
   loseObject->SetActive(false);
 

@@ -133,6 +133,18 @@ TEST_F(ScreenShotsTest, WinPanelAfterAPlayedLevel) {
   EXPECT_GT(win.Share(0.3, 0.6, 0.7, 0.85, 0x4c, 0xc6, 0x3a, 45), 0.05);
 }
 
+TEST_F(ScreenShotsTest, LosePanelWithItsNativeAdAfterALosingMove) {
+  // Level 5's first floor beats the hero: lost at about 3 s.
+  ASSERT_EQ(Run("6.0 shot lose.png\n", "--level 5 --plan 0.0"), 0);
+  Picture lose = Shot("lose.png");
+  EXPECT_GT(lose.Variance(), 200);
+  // The cream sheet, its green Replay button, and the white native ad panel between the sheet and the banner.
+  EXPECT_GT(lose.Share(0.15, 0.36, 0.85, 0.42, 0xf4, 0xe0, 0xc0, 40), 0.4);
+  EXPECT_GT(lose.Share(0.3, 0.45, 0.7, 0.5, 0x4c, 0xc6, 0x3a, 45), 0.4);
+  EXPECT_GT(lose.Share(0.05, 0.72, 0.95, 0.84, 0xfd, 0xfd, 0xfd, 12), 0.3);
+  EXPECT_LT(lose.Share(0.05, 0.65, 0.95, 0.7, 0xfd, 0xfd, 0xfd, 12), 0.05);
+}
+
 TEST_F(ScreenShotsTest, WindowUnderXvfbTakesTheMenuPicture) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   ReturningPlayer();

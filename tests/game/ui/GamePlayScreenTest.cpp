@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UiFixture.h"
+#include "game/ads/NativeAdsController.h"
 #include "game/data/DataController.h"
 #include "game/play/MessageManager.h"
 #include "game/services/PlayerClassifyController.h"
@@ -14,10 +15,12 @@
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"
 #include "game/ui/WinState.h"
+#include "platform/adviews/NativeAdPanel.h"
 #include "platform/anim/StateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Localization.h"
+#include "platform/system/Settings.h"
 
 using game::Message;
 using game::TeeMessageType;
@@ -252,6 +255,42 @@ TEST_F(GamePlayScreenTest, NextLevelThroughTheInterstitial) {
     EXPECT_TRUE(screen->coinFx->activeSelf());
     Run(0.3);
     EXPECT_EQ(Builds("MainGame"), 2);
+  }
+}
+
+TEST_F(GamePlayScreenTest, WinPanelShowsTheNativeAdOnlyWhenTheStandInFills) {
+  struct Case {
+    const char* fill;
+    bool shown;
+  };
+  for (const Case c : {Case{"always", true}, Case{"never", false}}) {
+    SCOPED_TRACE(c.fill);
+    if (std::string(c.fill) == "never") {
+      TearDown();
+      SetUp();
+    }
+    plat::Settings::Set("ads-fill", c.fill);
+    Enter(5, 5, 50);
+    Send(TeeMessageType::OnGameWin);
+    auto* win = plat::GameObject::FindObjectOfType<game::WinState>();
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->nativeAds, nullptr);
+    auto* native = win->nativeAds->GetComponent<game::NativeAdsController>();
+    auto* panel = win->nativeAds->GetComponentInChildren<plat::NativeAdPanel>(true);
+    ASSERT_NE(native, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(native->content, panel->content());
+    Run(0.1);
+    EXPECT_TRUE(win->nativeAds->activeInHierarchy());
+    Run(2.0);
+    EXPECT_EQ(native->nativeAdLoaded, c.shown);
+    EXPECT_EQ(panel->content()->activeInHierarchy(), c.shown);
+    if (!c.shown) continue;
+    // The controller's texts reach the panel's own labels and the button caption.
+    EXPECT_FALSE(native->adHeadline.text.empty());
+    EXPECT_EQ(panel->TextOf(plat::NativeAdPanel::Part::Headline)->text, native->adHeadline.text);
+    EXPECT_EQ(panel->TextOf(plat::NativeAdPanel::Part::CallToAction)->text, native->adCallToAction.text);
+    EXPECT_EQ(native->adImage.gameObject, panel->PartObject(plat::NativeAdPanel::Part::Image));
   }
 }
 
