@@ -281,7 +281,7 @@ void Scenes::BuildGamePlayScreen() {
   win->coinTemplate = Panels::Coin();
   plat::Transform* winSheet = F::PopupSheet(winObject, "Level Complete", {900, 1150})->transform();
   winSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
-  win->coinArea = F::Image("CoinArea", winSheet, "counter", F::kTop, {0, -230}, {340, 110})->gameObject();
+  win->coinArea = F::Image("CoinArea", winSheet, "counter", F::kTop, {0, -212}, {340, 110})->gameObject();  // clear of the stars
   F::Image("CoinIcon", win->coinArea->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
   win->coinText = F::Text("CoinText", win->coinArea->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
   win->coinEnd = win->coinArea->transform();
