@@ -18,7 +18,6 @@
 #include "game/play/MessageManager.h"
 #include "game/ui/Scenes.h"
 #include "game/services/CloudServiceController.h"
-#include "game/services/NoticePopUp.h"
 #include "game/services/NotificationController.h"
 #include "game/services/ORQCustom.h"
 #include "game/services/PlayerClassifyController.h"
@@ -52,7 +51,7 @@ void GameApp::AddServiceComponents(plat::GameObject* root, bool cloudTestMode) {
   root->AddComponent<plat::AppStateWatcher>();
   root->AddComponent<game::CloudServiceController>()->isTestMode = cloudTestMode;
   root->AddComponent<game::PlayerClassifyController>();
-  root->AddComponent<game::NotificationController>()->noticeTemplate = game::NoticePopUp::Template();
+  root->AddComponent<game::NotificationController>();  // its pop-up templates come with the scenes
   // The SDK component wakes before its bootstrap, which logs in itself.
   if (!plat::Settings::Get("orq.autoLogin")) plat::Settings::Set("orq.autoLogin", "false");
   root->AddComponent<orq::ORQCore>();

@@ -4,7 +4,6 @@
 #include "game/services/Notification.h"
 #include "game/ui/CoinListener.h"
 #include "game/ui/MainMenuController.h"
-#include "game/ui/NoticeView.h"
 #include "game/ui/PopupCommon.h"
 #include "game/ui/RewardCanvasController.h"
 #include "game/ui/RewardItem.h"
@@ -245,20 +244,6 @@ plat::Template Panels::RewardPopUp() {
       panel->OnClickClaimBtn();
       popup->OnClickClose();
     }, "Claim");
-    return root;
-  };
-}
-
-plat::Template Panels::NoticePopUp() {
-  return [](plat::Transform* parent) {
-    plat::GameObject* root = F::Stretch("NoticePopUp", parent);
-    auto* notice = root->AddComponent<Notification>();
-    F::Image("Dim", root->transform(), "dim", F::kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.5f});
-    plat::Transform* sheet = F::Image("Sheet", root->transform(), "panel_small", F::kCenter, {0, 0}, {820, 460})->transform();
-    auto* view = root->AddComponent<NoticeView>();
-    view->notice = notice;
-    view->label = F::Text("Description", sheet, "", F::kCenter, {0, 60}, {740, 220}, 52);
-    F::Button("BtnOk", sheet, "button_green", F::kBottom, {0, 90}, {280, 110}, [notice] { notice->OnClickOk(); }, "OK");
     return root;
   };
 }

@@ -13,7 +13,6 @@ class Panels {
   static plat::Template SkinTile();
   static plat::Template RewardPopUp();
   static plat::Template RewardIcon();
-  static plat::Template NoticePopUp();  // carries a Notification
   static plat::Template SkinTutorial();
 
   static constexpr int kSkinColumns = 3;

@@ -6,6 +6,7 @@
 #include "game/data/DataController.h"
 #include "game/play/MainGameScene.h"
 #include "game/play/MessageManager.h"
+#include "game/services/NoticePopUp.h"
 #include "game/services/NotificationController.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackGroundManager.h"
@@ -118,7 +119,7 @@ void Scenes::RegisterContent() {
     ContentLoader::RegisterSprite(std::string("RewardIcon/") + id + ".png", std::string("reward_") + id);
   ContentLoader::RegisterTemplate(RewardController::kDefaultPanelKey, Panels::RewardPopUp());
   ContentLoader::RegisterTemplate("ShopPopUp", Panels::ShopPopUp());
-  ContentLoader::RegisterTemplate("NoticePopUp", Panels::NoticePopUp());
+  ContentLoader::RegisterTemplate("NoticePopUp", NoticePopUp::Template());
 }
 
 void Scenes::BuildSplash(const Hooks& hooks) {
@@ -139,7 +140,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   auto* notices = root->GetComponentInChildren<NotificationController>(true);
   if (notices == nullptr) notices = overlay->AddComponent<NotificationController>();
   notices->safeArea = F::SafeAreaOf(overlay);
-  notices->noticeTemplate = Panels::NoticePopUp();
+  notices->noticeTemplate = NoticePopUp::Template();
   notices->shopTemplate = Panels::ShopPopUp();
 
   plat::GameObject* canvas = F::Canvas("SplashCanvas");
