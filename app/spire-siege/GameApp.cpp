@@ -1,10 +1,8 @@
 #include "app/spire-siege/GameApp.h"
 
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/spire-siege/InputScript.h"
 #include "app/spire-siege/OrqSettings.h"
@@ -95,20 +93,7 @@ int GameApp::Run() {
 
   plat::Engine& engine = plat::Engine::Get();
   engine.SetErrorHandler([](std::string_view message) { plat::Log::Error(message); });
-  // Headless frames take microseconds: let a reply in flight arrive (up to a second) as it
-  // would between real frames, so backend flows play out the same way.
-  const bool waitForReplies = options_.Has("headless");
-  const int pollHook = engine.AddPreFrameHook([waitForReplies] {
-    plat::HttpClient& http = plat::HttpClient::Main();
-    const size_t inFlight = http.PendingCount();
-    http.Poll();
-    if (!waitForReplies || inFlight == 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (http.PendingCount() >= inFlight && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      http.Poll();
-    }
-  });
+  const int pollHook = engine.AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
   const int flushHook = engine.AddPostFrameHook([] { plat::Prefs::FlushIfDirty(); });
 
   // The long-lived components ride on one persistent root object of the boot scene; the bus

@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/engine/MainThread.h"
+
 #include <strings.h>
 
 #include <condition_variable>
@@ -88,7 +90,9 @@ struct HttpClient::Impl {
 
   void Deliver(uint64_t id, HttpResponse r) {
     std::lock_guard lock(mutex);
-    if (callbacks.count(id)) done.emplace_back(id, std::move(r));
+    if (!callbacks.count(id)) return;  // cancelled: its work was ended then
+    done.emplace_back(id, std::move(r));
+    MainThread::EndWork();
   }
 };
 
@@ -107,6 +111,9 @@ uint64_t HttpClient::Send(HttpRequest req, Callback onDone) {
   uint64_t id = impl_->nextId++;
   impl_->callbacks.emplace(id, onDone ? std::move(onDone) : Callback([](const HttpResponse&) {}));
   impl_->toStart.emplace_back(id, std::move(req));
+  // Announced until its result is queued, so a headless run waits for the reply instead of
+  // racing past it; the callback itself still runs in a later Poll().
+  MainThread::BeginWork();
   impl_->Wake();
   return id;
 }
@@ -114,7 +121,8 @@ uint64_t HttpClient::Send(HttpRequest req, Callback onDone) {
 void HttpClient::Cancel(uint64_t id) {
   std::lock_guard lock(impl_->mutex);
   if (impl_->callbacks.erase(id) == 0) return;
-  std::erase_if(impl_->done, [id](const auto& d) { return d.first == id; });
+  // A queued result already ended its work; a transfer still running ends it now.
+  if (std::erase_if(impl_->done, [id](const auto& d) { return d.first == id; }) == 0) MainThread::EndWork();
   std::erase_if(impl_->toStart, [id](const auto& s) { return s.first == id; });
   impl_->toCancel.push_back(id);
   impl_->Wake();
@@ -153,6 +161,7 @@ void HttpClient::Shutdown() {
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stop = true;
+    for (size_t i = impl_->done.size(); i < impl_->callbacks.size(); ++i) MainThread::EndWork();
     impl_->callbacks.clear();
     impl_->done.clear();
     impl_->toStart.clear();

@@ -10,6 +10,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessRunner.h"
 #include "platform/system/Log.h"
 #include "tests/platform/net/TestServer.h"
 
@@ -202,6 +204,22 @@ TEST_F(HttpClientTest, CancelMeansNoCallback) {
   PollUntil(client, [&] { return firstCalls + secondCalls > 0; });
   PollUntil(client, [] { return false; }, 100ms);
   EXPECT_EQ(firstCalls + secondCalls, 1);
+}
+
+TEST_F(HttpClientTest, HeadlessFrameWaitsForAReplyInFlight) {
+  // Headless frames take microseconds; the runner must not race past a loopback reply.
+  Engine::Get().Reset();
+  HeadlessRunner runner;
+  const int hook = Engine::Get().AddPreFrameHook([this] { client.Poll(); });
+  std::optional<HttpResponse> got;
+  HttpRequest quick;
+  quick.url = server.Url("/hello");
+  client.Send(quick, [&](const HttpResponse& r) { got = r; });
+  runner.RunFrames(1);
+  Engine::Get().RemoveHook(hook);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->status, 200);
+  Engine::Get().Reset();
 }
 
 TEST_F(HttpClientTest, ShutdownWithSlowRequestIsQuickAndSilent) {
