@@ -10,6 +10,7 @@
 #include "game/play/PlayArt.h"
 #include "game/play/Player.h"
 #include "game/play/RectOffsets.h"
+#include "game/play/FloorStack.h"
 #include "game/play/TowerEnemy.h"
 #include "game/play/TowerPlayer.h"
 #include "game/play/TowerRoof.h"
@@ -181,6 +182,9 @@ void MainGameScene::Build(plat::Scene&) {
     plat::GameObject* towerObject = Make(t == 0 ? "TowerEnemy" : "TowerEnemy (" + std::to_string(t) + ")",
                                          towers->transform(), {x, 0, 0});
     auto* tower = towerObject->AddComponent<TowerEnemy>();
+    auto* stack = towerObject->AddComponent<FloorStack>();
+    stack->baseY = kFloorBaseY;
+    stack->floorHeight = kFloorHeight;
     for (int f = 0; f < kFloorsPerTower; ++f) {
       BlockObject* b = BuildFloor(towerObject->transform(), FloorName("BlockEnemy", f), f, true, tower);
       b->gameObject()->SetActive(false);

@@ -99,5 +99,40 @@ TEST_F(ProgressPlayTest, EmptiedTowerIsCapturedAndTheViewScrollsOn) {
   EXPECT_TRUE(RunUntil([&] { return MessageCount("OnGameWin") > 0; }, 10));
 }
 
+TEST_F(ProgressPlayTest, FloorsAboveAClearedFloorFallIntoItsPlace) {
+  UseLevels(R"([{"level":7,"typeLevel":2,"pointStart":5,"listTower":[{"listBlock":[
+      {"data":[{"typeObject":"e_0","point":1}]},
+      {"data":[{"typeObject":"e_0","point":1}]},
+      {"data":[{"typeObject":"tg_1","point":0}]}]}]}])");
+  StartLevel(7);
+  RunUntilReady();
+  plat::Ref<BlockObject> cleared = Floor(0, 0);
+  BlockObject* middle = Floor(0, 1);
+  BlockObject* top = Floor(0, 2);
+  const float slot0 = cleared->transform()->localPosition.y;
+  const float slot1 = middle->transform()->localPosition.y;
+  plat::Transform* roof = Tower(0)->transform()->Find("Roof");
+  const float roofDrop = slot1 - slot0;
+  const float roofBefore = roof->localPosition.y;
+
+  DragHeroTo(0, 0);
+  ASSERT_TRUE(RunUntilReady());
+  DragHeroTo(0, 1);  // leaving the emptied floor makes it go
+  ASSERT_TRUE(RunUntil([&] { return !cleared; }, 5));
+  Run(0.1);
+  EXPECT_GT(middle->transform()->localPosition.y, slot0);  // falling, not teleported
+  EXPECT_LT(middle->transform()->localPosition.y, slot1);
+  Run(1);
+
+  EXPECT_FLOAT_EQ(middle->transform()->localPosition.y, slot0);
+  EXPECT_FLOAT_EQ(top->transform()->localPosition.y, slot1);
+  EXPECT_EQ(top->transform()->GetSiblingIndex(), 1);  // the index the end-of-level zoom frames
+  EXPECT_FLOAT_EQ(roof->localPosition.y, roofBefore - roofDrop);
+  ASSERT_EQ(Player::Instance->currentFloor.get(), middle);  // the hero came down with its floor
+  EXPECT_NEAR(Player::Instance->transform()->position().y, middle->playerTranform->position().y, 1.0f);
+  DragHeroTo(0, 2);
+  EXPECT_TRUE(RunUntil([&] { return MessageCount("OnGameWin") > 0; }, 10));
+}
+
 }  // namespace
 }  // namespace game
