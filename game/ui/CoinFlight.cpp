@@ -4,6 +4,7 @@
 #include "platform/anim/Spline.h"
 #include "platform/anim/Tween.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RectTransform.h"
 #include "platform/system/Random.h"
 
 namespace game {
@@ -14,15 +15,18 @@ void CoinFlight::Spawn(plat::Transform* parent, const plat::Template& coinTempla
     plat::GameObject* splineObject = plat::GameObject::Create("spline", parent);
     splineObject->transform()->localScale = {1, 1, 1};
     auto* spline = splineObject->AddComponent<plat::Spline>();
-    spline->AddAnchor(from);
-    spline->AddAnchor(to);
-    for (int a = 0; a < 2; ++a) spline->SetHandleIn(a, {float(plat::Random::Range(0, 1000)), 0, 0});
+    const int handles[2] = {plat::Random::Range(0, 1000), plat::Random::Range(0, 1000)};
     if (!coinTemplate) {
       plat::Destroy(splineObject);
       continue;
     }
     plat::GameObject* coin = plat::Instantiate(coinTemplate, splineObject->transform());
-    coin->transform()->SetPosition(from + plat::Vector3{0, 0, -0.1f});
+    // The path runs between the world positions that draw the coin on the two points.
+    const plat::Vector3 start = plat::RectTransform::WorldPositionDrawnAt(coin->transform(), from);
+    spline->AddAnchor(start);
+    spline->AddAnchor(plat::RectTransform::WorldPositionDrawnAt(coin->transform(), to));
+    for (int a = 0; a < 2; ++a) spline->SetHandleIn(a, {float(handles[a]), 0, 0});
+    coin->transform()->SetPosition(start + plat::Vector3{0, 0, -0.1f});
     coin->transform()->localRotationZ = 0;
     plat::Ref<plat::GameObject> owner(splineObject);
     plat::Tween::Path(coin->transform(), spline, 1.0 + 0.1 * i)

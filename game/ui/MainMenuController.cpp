@@ -8,6 +8,7 @@
 #include "game/services/PlayerClassifyController.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CoinFlight.h"
+#include "platform/render/RectTransform.h"
 #include "game/ui/SceneController.h"
 #include "game/ui/ScreenServices.h"
 #include "platform/render/Text.h"
@@ -134,7 +135,7 @@ void MainMenuController::OnClickShopBtn() { Open(ShopPopUp); }
 void MainMenuController::OnClickSkinBtn() { Open(SkinPopUp); }
 
 void MainMenuController::SpawnEarnGoldEffect(plat::Vector3 spawnPos, int amount) {
-  if (tfCoin != nullptr) SpawnEarnGoldEffect(spawnPos, tfCoin->position(), amount);
+  if (tfCoin != nullptr) SpawnEarnGoldEffect(spawnPos, plat::RectTransform::CanvasPosition(tfCoin), amount);
 }
 
 void MainMenuController::SpawnEarnGoldEffect(plat::Vector3 spawnPos, plat::Vector3 desPos, int amount) {

@@ -47,6 +47,8 @@ class MainMenuController : public plat::Component, public IMessageHandle {
   void OnClickSettingBtn();
   void OnClickShopBtn();
   void OnClickSkinBtn();
+  // Points are canvas positions (plat::RectTransform::CanvasPosition), so coins start and land
+  // where the elements are drawn.
   void SpawnEarnGoldEffect(plat::Vector3 spawnPos, int amount);
   void SpawnEarnGoldEffect(plat::Vector3 spawnPos, plat::Vector3 desPos, int amount);
   void PlayerOut();

@@ -7,6 +7,7 @@
 #include "game/ui/MainMenuController.h"
 #include "game/ui/RewardItem.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RectTransform.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Log.h"
@@ -62,7 +63,7 @@ void RewardCanvasController::OnClickClaimBtn() {
 void RewardCanvasController::OnClose() {
   if (!hasEffectCoin) return;
   if (auto* menu = plat::GameObject::FindObjectOfType<MainMenuController>())
-    menu->SpawnEarnGoldEffect(transform()->position(), kFlyingCoins);
+    menu->SpawnEarnGoldEffect(plat::RectTransform::CanvasPosition(transform()), kFlyingCoins);
 }
 
 }  // namespace game

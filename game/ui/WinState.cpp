@@ -6,6 +6,7 @@
 #include "game/ui/AdReports.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CoinFlight.h"
+#include "platform/render/RectTransform.h"
 #include "game/ui/ContentLoader.h"
 #include "game/ui/GamePlayUIController.h"
 #include "game/ui/ScreenServices.h"
@@ -132,7 +133,8 @@ void WinState::OnSkinEarned() {
 
 void WinState::SpawnEarnGoldEffect() {
   if (coinStart != nullptr && coinEnd != nullptr)
-    CoinFlight::Spawn(transform(), coinTemplate, coinStart->position(), coinEnd->position(), kCoinsFlying);
+    CoinFlight::Spawn(transform(), coinTemplate, plat::RectTransform::CanvasPosition(coinStart),
+                      plat::RectTransform::CanvasPosition(coinEnd), kCoinsFlying);
   if (CoinTweentext) CoinTweentext.Kill();
   if (coinText == nullptr || DataController::Instance == nullptr) return;
   CoinTweentext = plat::Tween::ValueInt(UiFactory::AsInt(coinText), DataController::Instance->Coin(), 0.75,

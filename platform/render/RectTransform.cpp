@@ -87,6 +87,24 @@ Matrix2D RectTransform::ToCanvasOf(const Transform* t, Rect* rectOut) {
                                 {t->localScale.x, t->localScale.y});
 }
 
+Vector3 RectTransform::CanvasPosition(const Transform* t) {
+  const Vector2 p = ToCanvasOf(t, nullptr).Apply({0, 0});
+  return {p.x, p.y, t->position().z};
+}
+
+Vector3 RectTransform::WorldPositionDrawnAt(const Transform* t, Vector3 canvasPoint) {
+  // localPosition is added in the parent's units, so a canvas offset maps back through the
+  // parent's linear part alone.
+  Matrix2D toCanvas = t->parent() ? ToCanvasOf(t->parent(), nullptr) : Matrix2D{};
+  Matrix2D inverse;
+  if (!toCanvas.Invert(inverse)) return t->position();
+  const Vector3 now = CanvasPosition(t);
+  const Vector2 shift = inverse.ApplyVector({canvasPoint.x - now.x, canvasPoint.y - now.y});
+  Vector3 local = t->localPosition + Vector3{shift.x, shift.y, 0};
+  local.z += canvasPoint.z - now.z;
+  return t->parent() ? t->parent()->TransformPoint(local) : local;
+}
+
 Matrix2D RectTransform::LocalToCanvas() const { return ToCanvasOf(transform(), nullptr); }
 
 Canvas* RectTransform::canvas() const {

@@ -50,6 +50,12 @@ class RectTransform : public Component {
   Matrix2D LocalMatrix(const Rect& parent) const;
   // Parent units -> canvas units for any transform (RectTransform or not) inside a canvas.
   static Matrix2D ToCanvasOf(const Transform* t, Rect* rectOut);
+  // Where t is drawn (its pivot, anchors and all) in its root canvas's units; z is t's world z.
+  // Transform::position() leaves the layout out, so points meant to line up with what the
+  // player sees come from here.
+  static Vector3 CanvasPosition(const Transform* t);
+  // The world position t must be given (Transform::SetPosition) to be drawn at canvasPoint.
+  static Vector3 WorldPositionDrawnAt(const Transform* t, Vector3 canvasPoint);
 };
 
 }  // namespace plat

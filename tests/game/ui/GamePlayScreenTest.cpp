@@ -13,6 +13,8 @@
 #include "game/ui/Scenes.h"
 #include "game/ui/SoundSource.h"
 #include "platform/render/Image.h"
+#include "platform/anim/Spline.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 #include "game/ui/WinState.h"
 #include "platform/adviews/NativeAdPanel.h"
@@ -124,6 +126,33 @@ TEST_F(GamePlayScreenTest, X5ClaimPaysFourHundredMoreAndGoesOnAfterTheCoinsFly) 
   EXPECT_EQ(Builds("MainGame"), 1);
   Run(0.3);
   EXPECT_EQ(Builds("MainGame"), 2);
+}
+
+// Where an element is drawn: its rectangle's centre in reference screen pixels.
+plat::Vector2 DrawnCentre(const plat::Transform* t) {
+  plat::Rect r = t->gameObject()->GetComponent<plat::RectTransform>()->GetScreenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+TEST_F(GamePlayScreenTest, X5CoinsFlyFromThePanelToTheCoinCounterAsDrawn) {
+  ads.ready = {"x5_reward_win"};
+  Enter(5, 5, 50);
+  Send(TeeMessageType::OnGameWin);
+  Run(0.2);
+  auto* win = plat::GameObject::FindObjectOfType<game::WinState>();
+  screen->OnClickX5CoinNextLevelByAds();
+  ads.EarnReward();
+  std::vector<plat::GameObject*> coins;
+  for (plat::Spline* path : plat::GameObject::FindObjectsOfType<plat::Spline>())
+    if (path->transform()->childCount() > 0) coins.push_back(path->transform()->GetChild(0)->gameObject());
+  ASSERT_FALSE(coins.empty());
+  const plat::Vector2 start = DrawnCentre(win->coinStart), end = DrawnCentre(win->coinEnd);
+  ASSERT_GT((end - start).magnitude(), 100.0f);
+  plat::Ref<plat::GameObject> first(coins.front());
+  EXPECT_NEAR((DrawnCentre(first->transform()) - start).magnitude(), 0.0f, 2.0f);
+  Run(0.95);  // the first coin lands after 1 s
+  ASSERT_TRUE(first);
+  EXPECT_LT((DrawnCentre(first->transform()) - end).magnitude(), 40.0f);
 }
 
 TEST_F(GamePlayScreenTest, RewardedWaysWithoutAReadyAdOnlyNotify) {
