@@ -73,7 +73,10 @@ void TeleObject::OnDie() {
   if (block) std::erase_if(block->listObject, [this](const plat::Ref<BaseObject>& r) { return r.get() == this || !r; });
   if (block && block->tower) block->tower->OnEnemyDie(this);
   if (auto* c = gameObject()->GetComponent<plat::Collider2D>()) c->SetEnabled(false);
-  if (block && block->ObjectCount() == 0 && block->isBlockEnemy) {
+  // The floor the hero stands on stays until the hero leaves it (the hero's own leave step
+  // grows the tower then); removing it now would take the hero down with it.
+  const bool heroOnIt = block && Player::Instance && Player::Instance->transform()->IsChildOf(block->transform());
+  if (block && block->ObjectCount() == 0 && block->isBlockEnemy && !heroOnIt) {
     if (Player::Instance && Player::Instance->towerPlayer) Player::Instance->towerPlayer->AddFloor();
     block->OnPlayerLeave();
   }

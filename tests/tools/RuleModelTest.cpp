@@ -77,7 +77,7 @@ const RuleCase kRuleCases[] = {
     {"TeleportLeavesObjectsBehind", 1, 10, "e_0:1 ob_4 e_0:2 | ob_0:3 ob_4 ob_0:5 | tg_1",
      {{0, 0}, {0, 0}, {0, 1}}, Outcome::Continue, 21},
     {"LoneTeleportStrands", 1, 10, "e_0:1 ob_4 | tg_1", {{0, 0}}, Outcome::Stuck, 11},
-    {"TeleportOntoVanishingFloorStrands", 1, 10, "e_0:1 ob_4 | ob_4 | tg_1", {{0, 0}}, Outcome::Stuck, 11},
+    {"TeleportOntoEmptiedFloorKeepsItUntilLeft", 1, 10, "e_0:1 ob_4 | ob_4 | tg_1", {{0, 0}, {0, 2}}, Outcome::Won, 11},
     {"CapturedTowerOpensNext", 1, 10, "e_0:1 | e_0:2 ; e_0:12 tg_2", {{0, 0}, {0, 1}, {1, 0}}, Outcome::Won, 25},
 };
 

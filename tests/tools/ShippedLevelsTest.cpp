@@ -139,10 +139,6 @@ TEST_F(ShippedLevels, AvoidLayoutsTheGameMishandles) {
         for (std::size_t i = 0; i < block.data.size(); ++i) {
           const auto kind = kindOf(block.data[i]);
           if (kind == ObjectKindValue::ob_6) floorKeyTower = t;
-          // Arriving on a teleport that is its floor's only object left removes the floor under the hero.
-          if (kind == ObjectKindValue::ob_4) {
-            EXPECT_GT(i, 0U) << "level " << level.level;
-          }
           // A kind-0 win in the middle of a floor lets the hero walk on into what follows.
           if (level.typeLevel == 0 && enemySeen) {
             EXPECT_TRUE(ObjectKind::IsEnemy(kind)) << "level " << level.level;

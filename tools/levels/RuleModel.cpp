@@ -242,20 +242,13 @@ RuleModel::StepResult RuleModel::Apply(const RuleState& in, const Move& move, st
         dying.push_back(next);
         const int destFloor = objects_[dest].floor;
         s.heroFloor = static_cast<std::int8_t>(destFloor);
-        bool heroRemoved = false;
         for (int id : dying) {
           s.SetAlive(id, false);
           const int fl = objects_[id].floor;
-          if (FloorEmpty(s, fl)) {
-            if (fl == destFloor) {
-              heroRemoved = true;
-            } else {
-              s.floorsGone |= FloorBit(fl);
-            }
-          }
+          // The hero's own floor stays until the hero leaves it.
+          if (FloorEmpty(s, fl) && fl != destFloor) s.floorsGone |= FloorBit(fl);
           CaptureIfEmpty(s, floors_[fl].tower, captured);
         }
-        if (heroRemoved) return {s, Outcome::Stuck};
         f = destFloor;
         pos = objects_[dest].index;
         if (objects_[dest].final) return settle(Outcome::Continue);

@@ -65,6 +65,43 @@ TEST_F(ProgressPlayTest, TeleportPairMovesTheHeroAndBothDie) {
   EXPECT_EQ(Player::Instance->point, 5);  // the enemy between them was never met
 }
 
+// A teleport's floor that empties while the hero stands on it stays until the hero leaves.
+TEST_F(ProgressPlayTest, FloorEmptiedUnderTheTeleportedHeroStaysUntilItLeaves) {
+  const struct {
+    const char* name;
+    const char* arrival;  // objects of the floor the hero teleports to
+  } cases[] = {
+      {"teleport alone", R"({"typeObject":"ob_4","point":0})"},
+      {"teleport then an enemy", R"({"typeObject":"ob_4","point":0},{"typeObject":"e_0","point":1})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseLevels(std::string(R"([{"level":8,"typeLevel":2,"pointStart":5,"listTower":[{"listBlock":[
+        {"data":[{"typeObject":"ob_4","point":0}]},
+        {"data":[{"typeObject":"e_0","point":1}]},
+        {"data":[)") + c.arrival + R"(]},
+        {"data":[{"typeObject":"tg_1","point":0}]}]}]}])");
+    StartLevel(8);
+    RunUntilReady();
+    plat::Ref<BlockObject> arrival = Floor(0, 2);
+    DragHeroTo(0, 0);
+    ASSERT_TRUE(RunUntil([&] { return plat::GameObject::FindObjectsOfType<TeleObject>().empty(); }, 5));
+    ASSERT_TRUE(RunUntilReady());
+    Run(1);
+    ASSERT_NE(Player::Instance, nullptr);
+    ASSERT_TRUE(arrival);
+    EXPECT_EQ(Player::Instance->currentFloor.get(), arrival.get());
+    auto* heroTower = plat::GameObject::Find("PlayerTower")->GetComponent<TowerPlayer>();
+    EXPECT_EQ(heroTower->numberCurrentBlock, 2);  // the first floor only
+
+    DragHeroTo(0, 3);
+    ASSERT_TRUE(RunUntil([&] { return MessageCount("OnGameWin") > 0; }, 10));
+    EXPECT_EQ(heroTower->numberCurrentBlock, 3);  // and the arrival floor once left
+    Run(1);
+    EXPECT_FALSE(arrival);
+  }
+}
+
 TEST_F(ProgressPlayTest, EmptiedTowerIsCapturedAndTheViewScrollsOn) {
   UseLevels(R"([{"level":6,"typeLevel":2,"pointStart":5,"listTower":[
       {"listBlock":[{"data":[{"typeObject":"e_0","point":1}]}]},
