@@ -7,6 +7,7 @@
 #include "platform/render/Shape.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/system/Localization.h"
 
 namespace orq {
 
@@ -85,6 +86,10 @@ plat::Button* AdViewParts::MakeCloseButton(plat::Transform* parent, plat::Vector
                        "icon_close", plat::Color::white());
   icon->raycastTarget = false;
   return MakeButton(g, std::move(onClick));
+}
+
+std::string AdViewParts::Say(const std::string& key, const std::string& english) {
+  return plat::Localization::Has(key) ? plat::Localization::Get(key) : english;
 }
 
 }  // namespace orq

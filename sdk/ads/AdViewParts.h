@@ -35,6 +35,8 @@ class AdViewParts {
   static plat::GameObject* Stretch(const std::string& name, plat::Transform* parent);
   static plat::Image* Picture(plat::GameObject* object, const std::string& sprite, plat::Color color);
   static plat::Text* Label(plat::GameObject* object, const std::string& text, float fontSize);
+  // The app's translation of an ad text, or the English one when the app has none.
+  static std::string Say(const std::string& key, const std::string& english);
   static plat::Button* MakeButton(plat::GameObject* object, std::function<void()> onClick, float pressedScale = 0.92f);
   // A dark disc with a draining filled circle and the seconds left.
   static CountDown MakeCountDown(plat::Transform* parent, plat::Vector2 anchor, plat::Vector2 position, float size);

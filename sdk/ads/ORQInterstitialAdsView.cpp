@@ -35,7 +35,7 @@ void ORQInterstitialAdsView::Awake() {
   adsImage_->raycastTarget = false;
   adsImage_->gameObject()->SetActive(false);
 
-  P::Label(P::Rect("AdBadge", transform(), {0, 1}, {0, 1}, {90, -70}, {120, 60}), "Ad", 40);
+  P::Label(P::Rect("AdBadge", transform(), {0, 1}, {0, 1}, {90, -70}, {120, 60}), P::Say("orq_ads_badge", "Ad"), 40);
   count_ = P::MakeCountDown(transform(), {1, 1}, {-110, -110}, 140);
   count_.root->SetActive(false);
   close_ = P::MakeCloseButton(transform(), {1, 1}, {-110, -110}, 130, [this] { if (view_) view_->OnClickClose(); });

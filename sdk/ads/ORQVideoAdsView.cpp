@@ -42,7 +42,7 @@ void ORQVideoAdsView::Awake() {
   surface_->raycastTarget = false;
   surface_->gameObject()->SetActive(false);
 
-  P::Label(P::Rect("AdBadge", transform(), {0, 1}, {0, 1}, {90, -70}, {120, 60}), "Ad", 40);
+  P::Label(P::Rect("AdBadge", transform(), {0, 1}, {0, 1}, {90, -70}, {120, 60}), P::Say("orq_ads_badge", "Ad"), 40);
   count_ = P::MakeCountDown(transform(), {1, 1}, {-110, -110}, 140);
   close_ = P::MakeCloseButton(transform(), {1, 1}, {-110, -110}, 130, [this] { if (view_) view_->OnClickClose(); });
   close_->gameObject()->SetActive(false);
@@ -50,12 +50,12 @@ void ORQVideoAdsView::Awake() {
   plat::GameObject* install = P::Rect("InstallBtn", transform(), {0.5f, 0}, {0.5f, 0}, {0, 200}, {520, 150});
   auto* face = P::Picture(install, "button_green", plat::Color::white());
   face->type = plat::Image::Type::Sliced;
-  P::Label(P::Stretch("Label", install->transform()), "Install", 64);
+  P::Label(P::Stretch("Label", install->transform()), P::Say("orq_ads_install", "Install"), 64);
   install_ = P::MakeButton(install, [this] { if (view_) view_->OnClickAds(); });
   install->SetActive(false);
 
   reward_ = P::Rect("RewardNotice", transform(), {0.5f, 0}, {0.5f, 0}, {0, 400}, {900, 100});
-  P::Label(reward_, "Reward earned", 60)->color = plat::Color::Hex(0xffd54a);
+  P::Label(reward_, P::Say("orq_ads_reward_earned", "Reward earned"), 60)->color = plat::Color::Hex(0xffd54a);
   reward_->SetActive(false);
 
   view_->onStateChanged = [this](ORQVideoAds& v) { Apply(v); };

@@ -14,6 +14,7 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/system/Localization.h"
 #include "sdk/ads/ORQAdsIcon.h"
 #include "sdk/ads/ORQAdsIconView.h"
 #include "sdk/ads/ORQInterstitialAds.h"
@@ -203,6 +204,37 @@ TEST_F(AdViewsTest, VideoPlaysItsFramesAndPaysTheRewardAfterTheCountdown) {
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(rewarded, 1);
   EXPECT_EQ(plat::GameObject::FindObjectOfType<ORQVideoAds>(), nullptr);
+}
+
+// The view's own texts follow the app's language, and read English where the app has none.
+TEST_F(AdViewsTest, VideoTextsFollowTheAppLanguage) {
+  const struct {
+    const char* language;  // "" = no translation tables at all
+    const char* badge;
+    const char* install;
+    const char* reward;
+  } cases[] = {
+      {"Vietnamese", "QC", "Cài đặt", "Đã nhận thưởng"},
+      {"English", "Ad", "Install", "Reward earned"},
+      {"", "Ad", "Install", "Reward earned"},
+  };
+  StartAds();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    plat::Localization::Reset();
+    if (*c.language) plat::Localization::SetLanguage(c.language);
+    controller->ShowVideoAds(nullptr, nullptr);
+    auto* view = plat::GameObject::FindObjectOfType<ORQVideoAds>();
+    ASSERT_NE(view, nullptr);
+    auto* skin = view->GetComponent<ORQVideoAdsView>();
+    auto label = [](plat::Transform* t) { return t->gameObject()->GetComponentInChildren<plat::Text>(true)->text; };
+    EXPECT_EQ(label(view->transform()->Find("AdBadge")), c.badge);
+    EXPECT_EQ(label(skin->installButton()->transform()), c.install);
+    EXPECT_EQ(label(skin->rewardNotice()->transform()), c.reward);
+    plat::Destroy(view->gameObject());
+    runner.RunFrames(1);
+  }
+  plat::Localization::Reset();
 }
 
 TEST_F(AdViewsTest, IconTileAppearsAfterItsDelayAndOpensTheStore) {
