@@ -52,6 +52,7 @@ constexpr float kMenuButtonsY = 660;  // above the collapsible banner
 constexpr float kPanelLift = 240;     // end-of-level panels clear the banner
 constexpr float kNativeAdsY = 420;  // centre of the native ad, over the banner and under the panels
 constexpr int kOverlayOrder = 100;    // reward panels and notices over every screen
+constexpr int kCoverOrder = 50;       // splash and loading cover the next scene while it builds
 constexpr int kBackdropOrder = -1000;  // the level backdrop under the world
 
 // The native ad of an end-of-level panel: the controller fills the slots, the panel draws them.
@@ -144,6 +145,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   notices->shopTemplate = Panels::ShopPopUp();
 
   plat::GameObject* canvas = F::Canvas("SplashCanvas");
+  canvas->GetComponent<plat::Canvas>()->sortingOrder = kCoverOrder;
   plat::Transform* safe = F::SafeAreaOf(canvas);
   F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
   F::Image("Logo", safe, "logo", F::kCenter, {0, 320}, {860, 520});
@@ -348,6 +350,7 @@ void Scenes::BuildGamePlayScreen() {
 
 void Scenes::BuildLoading() {
   plat::GameObject* canvas = F::Canvas("LoadingCanvas");
+  canvas->GetComponent<plat::Canvas>()->sortingOrder = kCoverOrder;
   F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
   F::Text("LoadingText", F::SafeAreaOf(canvas), "Loading...", F::kCenter, {0, 0}, {700, 120}, 72);
 }

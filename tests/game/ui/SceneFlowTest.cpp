@@ -7,6 +7,8 @@
 #include "game/ui/Scenes.h"
 #include "game/ui/SplashUI.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -57,6 +59,24 @@ TEST_F(SplashTest, FirstRunGoesToTheLevelAndLaterRunsToTheMenu) {
     EXPECT_EQ(plat::SceneManager::GetSceneByName("Splash"), nullptr);
     EXPECT_EQ(plat::SceneManager::GetActiveScene()->name(), c.scene);
   }
+}
+
+// The level's screen is built under the splash, which covers it (and takes its presses)
+// until the splash scene goes.
+TEST_F(SplashTest, TheLevelScreenStaysUnderTheSplashUntilItGoes) {
+  RegisterCountingScenes([] { game::Scenes::BuildGamePlayScreen(); });
+  plat::SceneManager::Register("Splash", [](plat::Scene&) { game::Scenes::BuildSplash({}); });
+  ads.mediationDone = ads.openAdsDone = true;
+  plat::SceneManager::LoadScene("Splash");
+  plat::GameObject* home = nullptr;
+  ASSERT_TRUE(runner.RunUntil([&] { return (home = plat::GameObject::Find("BtnHome")) != nullptr; }, 7));
+  ASSERT_NE(plat::SceneManager::GetSceneByName("Splash"), nullptr);
+  plat::Rect r = home->GetComponent<plat::RectTransform>()->GetScreenRect();
+  const plat::Vector2 point{r.x + r.width / 2, r.y + r.height / 2};
+  EXPECT_NE(plat::UiEventSystem::PickHandlerObject(point), home);
+  ASSERT_TRUE(runner.RunUntil([] { return plat::SceneManager::GetSceneByName("Splash") == nullptr; }, 3));
+  runner.RunFrames(1);
+  EXPECT_EQ(plat::UiEventSystem::PickHandlerObject(point), home);
 }
 
 TEST_F(SplashTest, ReadyAdsStartTheLoadAfterTwoSecondsAtZeroPercent) {
