@@ -199,7 +199,8 @@ void Scenes::BuildMainMenu() {
   for (int i = 0; i < 2; ++i)
     F::Image("Floor" + std::to_string(i), tower->transform(), "floor_stone", F::kBottom, {0, 180 + 168.0f * float(i)}, {420, 168})
         ->preserveAspect = false;
-  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 355}, {300, 360});
+  // Feet (the picture's shadow) on the top floor.
+  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 262}, {300, 360});
   menu->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
   menu->saPlayer->SetAnimation(0, "idle", true);
   plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
