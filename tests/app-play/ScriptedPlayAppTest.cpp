@@ -1,40 +1,23 @@
 // The scripted runs of the built game: --level with a plan, --autoplay over a range, another
 // level table, and the usage errors of the scripted options.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using apptest::Lines;
+using apptest::Quote;
+using apptest::RunResult;
 
 // Level 7: one floor with a weaker enemy (won by its death); level 8: a stronger one.
 constexpr const char* kFixtureTable = R"({"listLevelData": [
@@ -47,39 +30,14 @@ constexpr const char* kFixtureTable = R"({"listLevelData": [
 class ScriptedPlayApp : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("spire-play-test-" + std::to_string(rd()));
-    fs::create_directories(dir_);
     std::ofstream(dir_ / "levels.json") << kFixtureTable;
     std::ofstream(dir_ / "broken.json") << "{\"listLevelData\": [ {\"level\": \"seven\"} ]}";
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  RunResult Run(const std::string& extra) {
-    const fs::path errFile = dir_ / "stderr.txt";
-    const std::string cmd = Quote(SPIRE_SIEGE_BIN) + " --headless --data-dir " + Quote((dir_ / "data").string()) +
-                            " --resources " + Quote(SPIRE_TEST_RESOURCES) + " " + extra + " 2>" + Quote(errFile.string());
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFile(errFile);
-    return r;
-  }
+  RunResult Run(const std::string& extra) { return game_.Run(game_.GameArgs(extra)); }
   std::string Fixture(const std::string& name) const { return Quote((dir_ / name).string()); }
 
-  static std::vector<nlohmann::json> Lines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-  }
-
-  fs::path dir_;
+  apptest::GameProcess game_{"spire-play-test"};
+  const fs::path& dir_ = game_.dir();
 };
 
 struct PlanCase {

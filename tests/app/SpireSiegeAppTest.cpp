@@ -1,73 +1,28 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
 #include "server/OrqServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using apptest::Lines;
+using apptest::Quote;
+using apptest::ReadFile;
+using apptest::RunResult;
 
 class SpireSiegeApp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("spire-app-test-" + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  RunResult Run(const std::string& args) {
-    const fs::path errFile = dir_ / "stderr.txt";
-    const std::string cmd = Quote(SPIRE_SIEGE_BIN) + " " + args + " 2>" + Quote(errFile.string());
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFile(errFile);
-    return r;
-  }
-  std::string GameArgs(const std::string& extra) const {
-    return "--headless --data-dir " + Quote((dir_ / "data").string()) + " --resources " + Quote(SPIRE_TEST_RESOURCES) + " " + extra;
-  }
-  static std::vector<nlohmann::json> Lines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-  }
+  RunResult Run(const std::string& args) { return game_.Run(args); }
+  std::string GameArgs(const std::string& extra) const { return game_.GameArgs(extra); }
   static const nlohmann::json* FindLog(const std::vector<nlohmann::json>& lines, const std::string& text) {
     for (const auto& l : lines) {
       if (l.value("kind", "") == "log" && l.value("text", "") == text) return &l;
@@ -75,7 +30,8 @@ class SpireSiegeApp : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir_;
+  apptest::GameProcess game_{"spire-app-test"};
+  const fs::path& dir_ = game_.dir();
 };
 
 TEST_F(SpireSiegeApp, FirstRunWritesTheNewRecordAndTracesIt) {
