@@ -38,7 +38,7 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
       {"seconds", Kind::Number, "S", "Run S seconds of game time, then quit (default 10 when neither this nor --frames is given)."},
       {"data-dir", Kind::Text, "DIR",
        "Data folder for data.dat and prefs.json (else $SPIRE_SIEGE_DATA_DIR, else $XDG_DATA_HOME/spire-siege or ~/.local/share/spire-siege)."},
-      {"resources", Kind::Text, "DIR", "Shipped resources folder (else $SPIRE_RESOURCES_DIR, else the build's resources)."},
+      {"resources", Kind::Text, "DIR", "Shipped resources folder (else $SPIRE_RESOURCES_DIR, else the installed ones, else the build's resources)."},
       {"trace", Kind::Flag, "",
        "Print one JSON line per bus message and per log line on stdout, each with its game time."},
       {"orq-backend", Kind::Text, "URL", "Base address of the ORQ backend."},

@@ -30,6 +30,13 @@ std::optional<std::string> ReadFile(const fs::path& p) {
 
 }  // namespace
 
+std::optional<fs::path> Resources::InstalledRootOf(const fs::path& executable) {
+  std::error_code ec;
+  fs::path root = executable.parent_path().parent_path() / "share" / "spire-siege";
+  if (fs::is_directory(root / "text", ec)) return root;
+  return std::nullopt;
+}
+
 void Resources::SetRoot(fs::path root) {
   std::lock_guard lock(rootMutex);
   if (root.empty()) rootOverride.reset();  // back to the defaults
@@ -42,6 +49,12 @@ fs::path Resources::Root() {
     if (rootOverride) return *rootOverride;
   }
   if (const char* env = std::getenv("SPIRE_RESOURCES_DIR"); env && *env) return fs::path(env);
+  static const std::optional<fs::path> installed = [] {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::nullopt : InstalledRootOf(exe);
+  }();
+  if (installed) return *installed;
   return fs::path(SPIRE_RESOURCES_DIR_DEFAULT);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shipped resources under resources/. Root: SetRoot() (--resources), else env
-// SPIRE_RESOURCES_DIR, else the build's resources folder. SetRoot({}) goes back to these.
+// SPIRE_RESOURCES_DIR, else <prefix>/share/spire-siege of an installed program, else the
+// build's resources folder. SetRoot({}) goes back to these.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,8 @@ class Resources {
   // Any file by path relative to Root() ("images/hero.png"). nullopt when missing.
   static std::optional<std::vector<std::byte>> LoadBytes(const std::string& relativePath);
   static std::filesystem::path PathOf(const std::string& relativePath);  // Root() / relativePath
+  // <prefix>/share/spire-siege for <prefix>/bin/<program>, when it holds the resources.
+  static std::optional<std::filesystem::path> InstalledRootOf(const std::filesystem::path& executable);
 };
 
 }  // namespace plat

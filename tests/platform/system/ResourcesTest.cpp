@@ -44,5 +44,15 @@ TEST(ResourcesRoot, EnvironmentThenBuildDefault) {
   EXPECT_TRUE(std::filesystem::is_directory(Resources::Root() / "i18n")) << Resources::Root();
 }
 
+TEST(ResourcesRoot, InstalledProgramFindsShareFolderBesideIt) {
+  test::TempDir prefix;
+  std::filesystem::create_directories(prefix.path() / "bin");
+  // Without the resources in <prefix>/share/spire-siege the build's folder is used.
+  EXPECT_EQ(Resources::InstalledRootOf(prefix.path() / "bin" / "spire-siege"), std::nullopt);
+  std::filesystem::create_directories(prefix.path() / "share" / "spire-siege" / "text");
+  EXPECT_EQ(Resources::InstalledRootOf(prefix.path() / "bin" / "spire-siege"),
+            prefix.path() / "share" / "spire-siege");
+}
+
 }  // namespace
 }  // namespace plat
