@@ -122,8 +122,25 @@ std::string DeviceInfo::SystemLanguage() {
   return "English";
 }
 
-std::string DeviceInfo::AppVersion() { return SPIRE_APP_VERSION_TEXT; }
-std::string DeviceInfo::PackageIdentifier() { return SPIRE_PACKAGE_ID_TEXT; }
+namespace {
+std::mutex identityMutex;
+std::string appVersion = SPIRE_APP_VERSION_TEXT;
+std::string packageId = SPIRE_PACKAGE_ID_TEXT;
+}  // namespace
+
+void DeviceInfo::SetAppIdentity(std::string version, std::string package) {
+  std::lock_guard lock(identityMutex);
+  appVersion = std::move(version);
+  packageId = std::move(package);
+}
+std::string DeviceInfo::AppVersion() {
+  std::lock_guard lock(identityMutex);
+  return appVersion;
+}
+std::string DeviceInfo::PackageIdentifier() {
+  std::lock_guard lock(identityMutex);
+  return packageId;
+}
 std::string DeviceInfo::PlatformName() { return "Linux"; }
 
 std::string DeviceInfo::OperatingSystem() {
