@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/standins/StandinSettings.h"
+
 namespace app {
 
 namespace {
@@ -109,6 +111,11 @@ bool AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
     }
     if (option->kind == Kind::Number && (!ParseNumber(*value, d) || d < 0)) {
       error = "option --" + name + " needs a number >= 0, got \"" + *value + "\"";
+      return false;
+    }
+    // The stand-in options share their rules with the stand-in settings file.
+    if (auto why = plat::StandinSettings::CheckValue(name, *value)) {
+      error = "option --" + name + " " + *why;
       return false;
     }
     values_[name] = *value;

@@ -1,5 +1,6 @@
 #include "app/spire-siege/GameApp.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -32,10 +33,12 @@
 #include "platform/standins/LocalNotificationManager.h"
 #include "platform/standins/StandinSettings.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Settings.h"
+#include "sdk/core/DomainHelper.h"
 #include "sdk/core/ORQCore.h"
 
 namespace app {
@@ -67,26 +70,66 @@ void GameApp::AddServiceComponents(plat::GameObject* root, bool cloudTestMode) {
   plat::DontDestroyOnLoad(push);
 }
 
-int GameApp::Run() {
-  // A scripted run is checked before anything starts, so a bad plan or table is a usage error.
-  std::optional<ScriptedPlay::Setup> script;
-  if (ScriptedPlay::Wanted(options_)) {
-    std::string error;
-    script = ScriptedPlay::FromOptions(options_, error);
-    if (!script) {
-      std::cerr << "spire-siege: " << error << "\nTry spire-siege --help.\n";
-      return 2;
+namespace {
+
+int UsageError(const std::string& message) {
+  std::cerr << "spire-siege: " << message << "\nTry spire-siege --help.\n";
+  return 2;
+}
+
+}  // namespace
+
+bool GameApp::ApplyOptions(std::string& error) {
+  if (auto dir = options_.Text("resources"); dir && !std::filesystem::is_directory(*dir)) {
+    error = "option --resources: '" + *dir + "' is not a folder";
+    return false;
+  }
+  if (auto backend = options_.Text("orq-backend")) {
+    std::string why;
+    if (!orq::DomainHelper::NormalizeHost(*backend, &why)) {
+      error = "option --orq-backend: " + why;
+      return false;
     }
+  }
+  try {
+    // Read here only to know that the SDK will be able to read it.
+    if (auto ca = options_.Text("orq-ca")) plat::FileReader::ReadCapped(*ca);
+  } catch (const std::exception& e) {
+    error = std::string("option --orq-ca: ") + e.what();
+    return false;
+  }
+  if (auto path = options_.Text("input-script")) {
+    std::string why;
+    auto script = InputScript::Load(*path, why);
+    if (!script) {
+      error = "option --input-script: " + why;
+      return false;
+    }
+    input_ = std::make_unique<InputScript>(std::move(*script));
   }
   // Every given option is readable by the other layers through Settings.
   for (const auto& [name, value] : options_.values()) plat::Settings::Set(name, value);
   if (auto dir = options_.Text("data-dir")) plat::DataFolder::SetRoot(*dir);
   if (auto dir = options_.Text("resources")) plat::Resources::SetRoot(*dir);
-  if (std::string error; !OrqSettings::Apply(options_, error)) {
-    std::cerr << "spire-siege: " << error << "\n";
-    return 2;
+  try {
+    if (auto file = options_.Text("standins")) plat::StandinSettings::LoadFile(*file);
+  } catch (const std::exception& e) {
+    error = std::string("option --standins: ") + e.what();
+    return false;
   }
-  if (auto file = options_.Text("standins")) plat::StandinSettings::LoadFile(*file);
+  return OrqSettings::Apply(options_, error);
+}
+
+int GameApp::Run() {
+  // Every option value and file is checked, and the files are read, before anything starts:
+  // a bad one is a usage error and nothing has run.
+  std::optional<ScriptedPlay::Setup> script;
+  std::string error;
+  if (ScriptedPlay::Wanted(options_)) {
+    script = ScriptedPlay::FromOptions(options_, error);
+    if (!script) return UsageError(error);
+  }
+  if (!ApplyOptions(error)) return UsageError(error);
 
   std::unique_ptr<TraceWriter> trace;
   if (options_.Has("trace")) trace = std::make_unique<TraceWriter>(std::cout);
@@ -183,22 +226,15 @@ int GameApp::RunFrontEnd(bool headless) {
   if (fe.headless && !plat::Settings::Get("ads-auto-close")) plat::Settings::Set("ads-auto-close", "1");
   plat::AdOverlay::Install(fe.title);
   // Timed pointer events and pictures (screen tests); a "quit" step or the window ends the run.
-  std::optional<InputScript> input;
-  if (auto path = options_.Text("input-script")) {
-    std::string error;
-    input = InputScript::Load(*path, error);
-    if (!input) {
-      std::cerr << "spire-siege: " << error << "\n";
-      return 2;
-    }
+  if (input_) {
     if (fe.headless && !fe.frames && !options_.Has("seconds")) fe.seconds = kScriptSafetySeconds;
-    input->Start([&frontEnd](const std::string& file) { return frontEnd.SaveScreenshot(file); },
-                 options_.Text("frame-times").value_or(""));
+    input_->Start([&frontEnd](const std::string& file) { return frontEnd.SaveScreenshot(file); },
+                  options_.Text("frame-times").value_or(""));
   }
   const int code = frontEnd.Run(fe);
-  if (input) {
-    input->Stop();
-    if (code == 0 && input->failed()) return 1;
+  if (input_) {
+    input_->Stop();
+    if (code == 0 && input_->failed()) return 1;
   }
   return code == 0 && shotFailed ? 1 : code;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sets up the platform pieces, the boot scene with the long-lived components, and runs the frames.
 #include <memory>
+#include <string>
 
 #include "app/spire-siege/AppOptions.h"
 
@@ -10,6 +11,7 @@ class GameObject;
 
 namespace app {
 
+class InputScript;
 class ScriptedPlay;
 
 class GameApp {
@@ -24,9 +26,13 @@ class GameApp {
 
  private:
   static void AddServiceComponents(plat::GameObject* root, bool cloudTestMode);
+  // Checks the option values that name files, folders and addresses, reads the option files
+  // and hands the options to the other layers; false with `error` for the exit code 2.
+  bool ApplyOptions(std::string& error);
   int RunFrontEnd(bool headless);
   const AppOptions& options_;
   std::unique_ptr<ScriptedPlay> script_;
+  std::unique_ptr<InputScript> input_;  // --input-script, read before the run
 };
 
 }  // namespace app

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
 
 namespace app {
@@ -74,14 +76,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read the input script " + path;
+  std::string text;
+  try {
+    text = plat::FileReader::ReadCapped(path);
+  } catch (const std::runtime_error& e) {
+    error = e.what();
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), error);
+  return Parse(text, error);
 }
 
 void InputScript::Start(std::function<bool(const std::string&)> shot, std::string frameTimesPath) {

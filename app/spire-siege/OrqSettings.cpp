@@ -18,9 +18,14 @@ bool OrqSettings::Apply(const AppOptions& options, std::string& error) {
   const std::filesystem::path shipped = plat::Resources::Root() / SHIPPED_FILE;
   try {
     if (std::filesystem::exists(shipped)) plat::Settings::LoadFile(shipped);
-    if (auto file = options.Text("orq-settings")) plat::Settings::LoadFile(*file);
   } catch (const std::exception& e) {
     error = e.what();
+    return false;
+  }
+  try {
+    if (auto file = options.Text("orq-settings")) plat::Settings::LoadFile(*file);
+  } catch (const std::exception& e) {
+    error = std::string("option --orq-settings: ") + e.what();
     return false;
   }
   // One backend serves every module, as the reference server does.

@@ -2,8 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 #include "app/spire-siege/TraceWriter.h"
 #include "game/data/DataController.h"
@@ -12,6 +11,7 @@
 #include "game/play/LevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "tools/levels/LevelJson.h"
@@ -35,15 +35,15 @@ double Rounded(double t) { return std::round(t * 1e6) / 1e6; }
 // A level table file of --level-config / --level-random, read and checked before the run.
 template <class T>
 std::shared_ptr<T> ReadTable(const std::string& option, const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "option --" + option + ": cannot read \"" + path + "\"";
+  std::string text;
+  try {
+    text = plat::FileReader::ReadCapped(path);
+  } catch (const std::runtime_error& e) {
+    error = "option --" + option + ": " + e.what();
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    return std::make_shared<T>(plat::json::FromJson<T>(text.str()));
+    return std::make_shared<T>(plat::json::FromJson<T>(text));
   } catch (const std::exception& e) {
     error = "option --" + option + ": \"" + path + "\" is not a level table: " + e.what();
     return nullptr;

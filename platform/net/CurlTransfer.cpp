@@ -6,12 +6,12 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 
 #include "platform/system/DeviceInfo.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
 
 namespace plat {
@@ -22,11 +22,11 @@ std::mutex caMutex;
 std::shared_ptr<const std::string> caBundle;  // system bundle + extra CA, or null
 
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return std::move(ss).str();
+  try {
+    return FileReader::ReadCapped(path);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
 }
 
 bool HasHeader(const HttpRequest& r, const char* name) {

@@ -2,6 +2,7 @@
 
 #include "platform/standins/StandinSettings.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
@@ -34,7 +35,7 @@ std::string RemoteConfig::ActivatedPath() {
 
 std::map<std::string, std::string> RemoteConfig::ReadServerValues() const {
   if (server_) return *server_;
-  if (auto file = Settings::Get("remote-config-file")) return ReadValues(DataFolder::ReadAllText(*file));
+  if (auto file = Settings::Get("remote-config-file")) return ReadValues(FileReader::ReadCapped(*file));
   auto text = Resources::LoadText("remote_config_values");
   if (!text) throw std::runtime_error("no remote config values file");
   return ReadValues(*text);

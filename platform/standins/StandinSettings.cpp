@@ -1,10 +1,16 @@
 #include "platform/standins/StandinSettings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <map>
 
 #include "platform/engine/MainThread.h"
-#include "platform/system/DataFolder.h"
+#include "platform/system/FileReader.h"
 #include "platform/system/Json.h"
+#include "platform/system/JsonError.h"
 #include "platform/system/Random.h"
 #include "platform/system/Settings.h"
 
@@ -24,15 +30,85 @@ double Number(const std::string& key, double def) {
   }
 }
 
+bool ParseNumber(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, out);
+  return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+std::string OneOf(std::initializer_list<const char*> words) {
+  std::string text;
+  size_t i = 0;
+  for (const char* w : words) {
+    text += i == 0 ? "" : i + 1 == words.size() ? " or " : ", ";
+    text += w;
+    ++i;
+  }
+  return text;
+}
+
+bool IsOneOf(const std::string& value, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return value == w; });
+}
+
 }  // namespace
 
 void StandinSettings::LoadFile(const std::filesystem::path& jsonFile) {
-  const json::Value root = json::Parse(DataFolder::ReadAllText(jsonFile.string()));
-  if (!root.is_object()) throw JsonError("stand-in settings: expected an object");
-  for (const auto& [key, value] : root.items()) {
-    if (Settings::Get(key)) continue;
-    Settings::Set(key, value.is_string() ? value.get<std::string>() : value.dump());
+  const std::string where = "stand-in settings '" + jsonFile.string() + "'";
+  const std::string text = FileReader::ReadCapped(jsonFile);
+  json::Value root;
+  try {
+    root = json::Parse(text);
+  } catch (const JsonError& e) {
+    throw JsonError(where + ": " + e.what());
   }
+  if (!root.is_object()) throw JsonError(where + ": expected a JSON object");
+  // Every value is checked before any is set, so a refused file changes nothing.
+  std::map<std::string, std::string> loaded;
+  for (const auto& [key, value] : root.items()) {
+    if (!value.is_primitive() || value.is_null()) throw JsonError(where + ": \"" + key + "\" is not a plain value");
+    std::string v = value.is_string() ? value.get<std::string>() : value.dump();
+    if (auto why = CheckValue(key, v)) throw JsonError(where + ": \"" + key + "\" " + *why);
+    loaded.emplace(key, std::move(v));
+  }
+  for (const auto& [key, value] : loaded)
+    if (!Settings::Get(key)) Settings::Set(key, value);
+}
+
+std::optional<std::string> StandinSettings::CheckValue(const std::string& key, const std::string& value) {
+  const std::string got = ", got \"" + value + "\"";
+  auto choice = [&](std::initializer_list<const char*> words) -> std::optional<std::string> {
+    if (IsOneOf(value, words)) return std::nullopt;
+    return "needs " + OneOf(words) + got;
+  };
+  double d = 0;
+  if (key == "ads-fill") return choice({"always", "never", "rate"});
+  if (key == "cloud-signin") return choice({"ok", "cancel", "fail"});
+  if (key == "remote-config-fetch") return choice({"ok", "fail"});
+  if (key == "ads-fail-display" || key == "ads-close-early" || key == "ads-native-icon") {
+    // As Settings::GetBool reads them.
+    std::string lower = value;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (IsOneOf(lower, {"true", "false", "1", "0", "yes", "no", "on", "off"})) return std::nullopt;
+    return "needs true or false" + got;
+  }
+  if (key == "ads-fill-rate") {
+    if (ParseNumber(value, d) && d >= 0 && d <= 1) return std::nullopt;
+    return "needs a number from 0 to 1" + got;
+  }
+  if (key == "ads-latency" || key == "ads-show-seconds" || key == "ads-auto-close" || key == "ads-revenue" ||
+      key == "attribution-adid-delay") {
+    if (ParseNumber(value, d) && d >= 0) return std::nullopt;
+    return "needs a number >= 0" + got;
+  }
+  if (key == "ads-paid-micros") {
+    long long n = 0;
+    const char* end = value.data() + value.size();
+    auto r = std::from_chars(value.data(), end, n);
+    if (!value.empty() && r.ec == std::errc() && r.ptr == end && n >= 0) return std::nullopt;
+    return "needs a whole number >= 0" + got;
+  }
+  return std::nullopt;
 }
 
 StandinSettings::Fill StandinSettings::AdsFill() {

@@ -13,6 +13,7 @@
 //   attribution-adid-delay seconds after start until the attribution device id exists (default 1)
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -21,8 +22,13 @@ class StandinSettings {
  public:
   enum class Fill { Always, Never, Rate };
 
-  // Keys of the file that the command line did not set become settings.
+  // Keys of the file that the command line did not set become settings. Throws
+  // std::runtime_error (unreadable or too large) or plat::JsonError (not a flat object of plain
+  // values, or a value that CheckValue refuses), naming the file; nothing is set then.
   static void LoadFile(const std::filesystem::path& jsonFile);
+  // Why `value` does not fit the stand-in key `key` ("needs ..., got ..."); nullopt when it
+  // fits or the key is not one with a fixed form. The command line checks its values with it too.
+  static std::optional<std::string> CheckValue(const std::string& key, const std::string& value);
 
   static Fill AdsFill();
   static double AdsFillRate();

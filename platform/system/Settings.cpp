@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/system/FileReader.h"
 #include "platform/system/Json.h"
 
 namespace plat {
@@ -52,11 +51,13 @@ int Settings::GetInt(const std::string& key, int def) {
 }
 
 void Settings::LoadFile(const std::filesystem::path& jsonFile) {
-  std::ifstream in(jsonFile, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read settings file '" + jsonFile.string() + "'");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  json::Value j = json::Parse(ss.str());
+  const std::string text = FileReader::ReadCapped(jsonFile);
+  json::Value j;
+  try {
+    j = json::Parse(text);
+  } catch (const JsonError& e) {
+    throw JsonError("settings file '" + jsonFile.string() + "': " + e.what());
+  }
   if (!j.is_object()) throw JsonError("settings file '" + jsonFile.string() + "' is not a JSON object");
   std::map<std::string, std::string> loaded;
   for (const auto& [k, v] : j.items()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +102,61 @@ TEST_F(SpireSiegeApp, BadCommandLinesFail) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_NE(r.err.find("spire-siege:"), std::string::npos) << args;
+  }
+}
+
+// A bad value or option file is a usage error: exit 2 with a message naming it, before the
+// game has run at all (no output, no data folder).
+TEST_F(SpireSiegeApp, BadOptionValuesAndFilesExitTwoBeforeAnythingRuns) {
+  const auto write = [this](const char* name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return Quote((dir_ / name).string());
+  };
+  const std::string missing = Quote((dir_ / "missing.json").string());
+  const std::string folder = Quote(dir_.string());
+  const std::string big = write("big.json", "{}");
+  fs::resize_file(dir_ / "big.json", (std::uintmax_t(16) << 20) + 1);  // one byte over the cap
+  const std::string brokenJson = write("broken.json", "{\"ads-fill\":");
+  const std::string badFill = write("fill.json", R"({"ads-fill":"bogus"})");
+  const std::string badRate = write("rate.json", R"({"ads-fill-rate":1.5})");
+  const std::string nested = write("nested.json", R"({"ads-latency":{"s":1}})");
+  const std::string badScript = write("script.txt", "1.0 jump 1 2\n");
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--ads-fill bogus", "option --ads-fill needs always, never or rate, got \"bogus\""},
+      {"--ads-fill-rate 2", "option --ads-fill-rate needs a number from 0 to 1, got \"2\""},
+      {"--standins " + missing, "option --standins: cannot read '" + (dir_ / "missing.json").string() + "'"},
+      {"--standins " + folder, "is a folder, not a file"},
+      {"--standins " + big, "is larger than 16 MiB"},
+      {"--standins " + brokenJson, "invalid JSON"},
+      {"--standins " + badFill, "\"ads-fill\" needs always, never or rate, got \"bogus\""},
+      {"--standins " + badRate, "\"ads-fill-rate\" needs a number from 0 to 1, got \"1.5\""},
+      {"--standins " + nested, "\"ads-latency\" is not a plain value"},
+      {"--standins /dev/zero", "'/dev/zero' is larger than 16 MiB"},
+      {"--input-script /dev/zero", "option --input-script: '/dev/zero' is larger than 16 MiB"},
+      {"--input-script " + folder, "is a folder, not a file"},
+      {"--input-script " + missing, "cannot read"},
+      {"--input-script " + badScript, "input script line 1: unknown step \"jump\""},
+      {"--orq-settings /dev/zero", "'/dev/zero' is larger than 16 MiB"},
+      {"--orq-settings " + brokenJson, "invalid JSON"},
+      {"--level 1 --level-config /dev/zero", "option --level-config: '/dev/zero' is larger than 16 MiB"},
+      {"--level 1 --level-config " + big, "is larger than 16 MiB"},
+      {"--level 1 --level-random " + missing, "option --level-random: "},
+      {"--orq-ca " + missing, "option --orq-ca: "},
+      {"--orq-backend not-an-address", "option --orq-backend: "},
+      {"--resources " + missing, "option --resources: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult r = Run(GameArgs("--frames 30 " + c.args));
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("spire-siege: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "data")) << "nothing ran";
   }
 }
 

@@ -170,6 +170,20 @@ TEST_F(StandinsTest, SettingsFileDoesNotOverrideTheCommandLine) {
   EXPECT_TRUE(plat::StandinSettings::AdsFailDisplay());
 }
 
+TEST_F(StandinsTest, SettingsFileWithABadValueIsRefusedWhole) {
+  const auto file = dir / "standins.json";
+  plat::DataFolder::WriteAllText(file.string(), R"({"ads-latency":2,"ads-fill":"sometimes"})");
+  try {
+    plat::StandinSettings::LoadFile(file);
+    ADD_FAILURE() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("\"ads-fill\" needs always, never or rate, got \"sometimes\""),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(plat::Settings::Get("ads-latency")) << "a refused file sets nothing";
+}
+
 TEST_F(StandinsTest, AnalyticsAndAttributionAreWrittenAsJsonLines) {
   plat::CloudServices::Get().LogEvent("e", {{"i", 3}, {"d", 1.5}, {"s", "x"}});
   plat::AttributionEvent ev;
