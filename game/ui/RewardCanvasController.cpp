@@ -36,6 +36,8 @@ void RewardCanvasController::Display() {
 }
 
 void RewardCanvasController::OnClickClaimBtn() {
+  if (claimed_) return;
+  claimed_ = true;
   DataController* data = DataController::Instance;
   MessageManager* bus = MessageManager::Instance;
   for (const Reward& r : rewards) {

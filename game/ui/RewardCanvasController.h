@@ -1,5 +1,6 @@
 #pragma once
-// The reward panel: one item per reward; claim grants them all.
+// The reward panel: one item per reward; claim grants them all, once (the panel stays up
+// while it animates away, and taps on claim then must not pay again).
 #include <vector>
 
 #include "game/data/Reward.h"
@@ -23,6 +24,9 @@ class RewardCanvasController : public plat::Component {
 
   // The panel's items are made when it starts, after the rewards have been handed over.
   void Start() override;
+
+ private:
+  bool claimed_ = false;
 };
 
 }  // namespace game

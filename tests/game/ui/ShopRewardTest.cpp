@@ -16,6 +16,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Prefs.h"
 
@@ -203,6 +204,22 @@ TEST_F(RewardTest, ClaimWithoutAMenuPaysWithoutCoinFlight) {
   EXPECT_EQ(plat::GameObject::FindObjectOfType<game::RewardItem>()->quantity->text, "x1.500");
   panel->OnClickClaimBtn();
   EXPECT_EQ(data->Coin(), 1600);
+}
+
+TEST_F(RewardTest, QuickTapsOnClaimPayOnce) {
+  SetUpRewards(false);
+  Run(0.6);
+  SendReward({"coin", 500, "IAA", "ads_coin_free"});
+  Run(0.1);
+  plat::GameObject* claim = plat::GameObject::Find("BtnClaim");
+  ASSERT_NE(claim, nullptr);
+  // The panel is still there while it animates away: every tap reaches the button.
+  for (int tap = 0; tap < 3; ++tap) claim->GetComponent<plat::Button>()->Press();
+  EXPECT_EQ(data->Coin(), 600);
+  EXPECT_EQ(bus.Count(TeeMessageType::OnCoinChange), 1);
+  Run(1.0);
+  EXPECT_EQ(plat::GameObject::FindObjectOfType<game::RewardCanvasController>(), nullptr);
+  EXPECT_EQ(data->Coin(), 600);
 }
 
 TEST_F(RewardTest, ARewardSentDuringTheFirstHalfSecondIsLost) {
