@@ -125,6 +125,7 @@ void LevelController::OnWinLevel() {
   // The first result of a level stands: a later win or loss would send a second message.
   if (levelOver_) return;
   levelOver_ = true;
+  levelWon_ = true;
   plat::Log::Info("Win Level");
   if (Player::Instance) Player::Instance->OnWin();
   StartCoroutine(SendAfter(TeeMessageType::OnGameWin, 2.0f));

@@ -63,6 +63,7 @@ class LevelController : public plat::SingleInstance<LevelController> {
   bool introDecided() const { return introDecided_; }
   bool towerChanging() const { return towerChanges_ > 0; }
   bool levelOver() const { return levelOver_; }
+  bool levelWon() const { return levelWon_; }  // decided as a win ("Win Level")
   plat::Vector2 openingFramingPoint() const { return framing_; }
 
   // Used by TowerEnemy: a capture started or ended.
@@ -74,6 +75,7 @@ class LevelController : public plat::SingleInstance<LevelController> {
   bool built_ = false;
   bool introDecided_ = false;
   bool levelOver_ = false;
+  bool levelWon_ = false;
   int towerChanges_ = 0;
   plat::Vector2 framing_;
 };

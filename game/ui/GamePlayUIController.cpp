@@ -122,9 +122,9 @@ void GamePlayUIController::Handle(const Message& message) {
       ChangeState("PlayState");
       break;
     case TeeMessageType::OnGameWin:
-      ScreenServices::Get().LogLevelEnd();
-      ScreenServices::Get().LogLevelWin();
-      ChangeState("WinState");
+      LogWin();
+      // A player already on the way out keeps the win (KeepDecidedWin) without its panel.
+      if (!leaving_) ChangeState("WinState");
       break;
     case TeeMessageType::OnGameLose:
       ChangeState("LoseState");
@@ -132,6 +132,23 @@ void GamePlayUIController::Handle(const Message& message) {
     default:
       break;
   }
+}
+
+void GamePlayUIController::LogWin() {
+  if (winLogged_) return;
+  winLogged_ = true;
+  ScreenServices::Get().LogLevelEnd();
+  ScreenServices::Get().LogLevelWin();
+}
+
+// Between "Win Level" and the win panel the play state's buttons still work: whatever the
+// player presses, a won level keeps its logs, coins and unlock. True when the level was won.
+bool GamePlayUIController::KeepDecidedWin() {
+  if (LevelController::Instance == nullptr || !LevelController::Instance->levelWon()) return false;
+  LogWin();
+  plat::GameObject* states = StateMachineObject();
+  if (auto* win = states != nullptr ? states->GetComponentInChildren<WinState>(true) : nullptr) win->GrantReward();
+  return true;
 }
 
 void GamePlayUIController::DisplaySetting() {
@@ -144,7 +161,10 @@ void GamePlayUIController::DisplaySetting() {
   if (btnSoundOff != nullptr) btnSoundOff->SetActive(!sound);
 }
 
-void GamePlayUIController::LeaveLevel(const Leave& way) {
+void GamePlayUIController::LeaveLevel(const Leave& chosen) {
+  if (leaving_) return;
+  Leave way = chosen;
+  if (KeepDecidedWin()) way.quitLevel = false;  // a won level is not a quit
   ScreenServices& ads = ScreenServices::Get();
   const std::string placement = way.placement;
   if (placement.empty() || !ads.IsInterstitialReady(placement)) {
@@ -162,6 +182,8 @@ void GamePlayUIController::LeaveLevel(const Leave& way) {
 }
 
 void GamePlayUIController::RunLeave(const Leave& way) {
+  if (leaving_) return;
+  leaving_ = true;
   if (way.animate && anim != nullptr) anim->Play("GameUIDisAppear");
   StartCoroutine(LeaveRoutine(way.quitLevel, way.wait, way.transitionSound, way.scene));
 }
@@ -189,6 +211,8 @@ void GamePlayUIController::OnClickReplayWhenLose() {
 }
 
 void GamePlayUIController::OnClickSkipLevelByAds() {
+  if (leaving_) return;
+  KeepDecidedWin();
   ScreenServices& ads = ScreenServices::Get();
   if (!ads.IsRewardVideoAdsReady("skip_lv")) {
     Notify("notifi_no_ads_reward");
@@ -204,6 +228,7 @@ void GamePlayUIController::OnClickSkipLevelByAds() {
 }
 
 void GamePlayUIController::OnClickX5CoinNextLevelByAds() {
+  if (leaving_) return;
   ScreenServices& ads = ScreenServices::Get();
   if (!ads.IsRewardVideoAdsReady("x5_reward_win")) {
     Notify("notifi_no_ads_reward");
@@ -228,6 +253,7 @@ void GamePlayUIController::OnClickX5CoinNextLevelByAds() {
 }
 
 void GamePlayUIController::OnClickNextLevel(float delay) {
+  if (leaving_) return;
   ScreenServices& ads = ScreenServices::Get();
   if (!ads.IsInterstitialReady("win_to_next")) {
     OnNextLevel(delay);
@@ -248,6 +274,9 @@ void GamePlayUIController::OnClickNextLevel(float delay) {
 }
 
 void GamePlayUIController::OnNextLevel(float delay) {
+  if (leaving_) return;
+  KeepDecidedWin();  // before the level number moves on: the unlock is the played level's
+  leaving_ = true;
   if (DataController* data = DataController::Instance) {
     data->currentLevel += 1;
     if (data->MaxLevelUnlock() < data->currentLevel) data->SetMaxLevelUnlock(data->currentLevel);

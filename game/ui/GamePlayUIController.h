@@ -68,6 +68,9 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
 
   // The played level's kind: the level controller's record, else the table's.
   static int TypeLevel();
+  // A way out of the level (leave sequence or next level) has started; the screen then takes
+  // no more presses of its ways out, so one reward or one advance cannot be had twice.
+  bool leaving() const { return leaving_; }
 
   void Start() override;
   void OnDestroy() override;
@@ -88,10 +91,14 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
   plat::Routine LoadCollapsibleBanner();
   plat::Routine KeyFlight();
   void ChangeState(const char* name);
+  void LogWin();
+  bool KeepDecidedWin();
   static void Notify(const std::string& key);
   static void LoadScene(const std::string& scene);
 
   bool subscribed_ = false;
+  bool leaving_ = false;
+  bool winLogged_ = false;
 };
 
 }  // namespace game

@@ -59,13 +59,7 @@ plat::Routine WinState::EnterSequence() {
       levelText->text = plat::Localization::Get("txt_level") + " " + std::to_string(data->currentLevel);
   }
 
-  if (data != nullptr) {
-    data->SetCoin(data->Coin() + kWinCoins);
-    if (MessageManager::Instance != nullptr)
-      MessageManager::Instance->SendMessage(
-          Message(TeeMessageType::OnCoinChange, {std::string("earn"), std::string("Gameplay"), std::string("win_lv"), kWinCoins}));
-    data->SetMaxLevelUnlock(data->currentLevel + 1);
-  }
+  GrantReward();
   if (ads.IsRewardVideoAdsReady("x5_reward_win")) AdReports::RewardOffer("x5_reward_win");
   co_await plat::Wait(0.1f);
 
@@ -73,6 +67,18 @@ plat::Routine WinState::EnterSequence() {
   co_await plat::Wait(0.02f);
 
   if (coinText != nullptr && data != nullptr) coinText->text = std::to_string(data->Coin() - kWinCoins);
+}
+
+void WinState::GrantReward() {
+  if (rewarded_) return;
+  rewarded_ = true;
+  DataController* data = DataController::Instance;
+  if (data == nullptr) return;
+  data->SetCoin(data->Coin() + kWinCoins);
+  if (MessageManager::Instance != nullptr)
+    MessageManager::Instance->SendMessage(
+        Message(TeeMessageType::OnCoinChange, {std::string("earn"), std::string("Gameplay"), std::string("win_lv"), kWinCoins}));
+  data->SetMaxLevelUnlock(data->currentLevel + 1);
 }
 
 void WinState::OnGiveSkinState() { StartCoroutine(Roulette()); }
@@ -102,6 +108,9 @@ plat::Routine WinState::Roulette() {
 }
 
 void WinState::OnClickClaimSkin() {
+  if (skinClaimed_) return;
+  if (auto* screen = plat::GameObject::FindObjectOfType<GamePlayUIController>(); screen != nullptr && screen->leaving())
+    return;
   ScreenServices& ads = ScreenServices::Get();
   if (!ads.IsRewardVideoAdsReady("skin_gift")) {
     if (MessageManager::Instance != nullptr)
@@ -118,6 +127,8 @@ void WinState::OnClickClaimSkin() {
 }
 
 void WinState::OnSkinEarned() {
+  if (skinClaimed_) return;
+  skinClaimed_ = true;
   plat::Log::Info("Nhận Skin và qua level tiếp theo");
   ScreenServices::Get().TrackAdsReward("skin_gift", 0, 1);
   if (DataController* data = DataController::Instance; data != nullptr && skinReceiver) {

@@ -44,6 +44,9 @@ class WinState : public CommonState {
   void SpawnEarnGoldEffect();
   void OnGiveSkinState();
   void OnClickClaimSkin();
+  // The win's coins and the next level's unlock, once per level: run by the entry sequence,
+  // or by the screen when the player leaves a won level before this panel shows.
+  void GrantReward();
 
   void OnEnable() override;
 
@@ -55,6 +58,8 @@ class WinState : public CommonState {
   plat::Routine Roulette();
   void OnSkinEarned();
   bool entered_ = false;
+  bool rewarded_ = false;
+  bool skinClaimed_ = false;  // the gift is granted once; the claim takes no more presses
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "UiFixture.h"
 #include "game/ads/NativeAdsController.h"
 #include "game/data/DataController.h"
+#include "game/play/LevelController.h"
+#include "game/play/MainGameScene.h"
 #include "game/play/MessageManager.h"
 #include "game/services/PlayerClassifyController.h"
 #include "game/ui/AudioManager.h"
@@ -20,7 +22,10 @@
 #include "platform/adviews/NativeAdPanel.h"
 #include "platform/anim/StateMachine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/Json.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Settings.h"
 
@@ -400,6 +405,138 @@ TEST_F(GamePlayScreenTest, SkinGiftRouletteOffersAWatchAdsSkinAndTheClaimWearsIt
   EXPECT_EQ(data->currentLevel, giftLevel + 1);
   EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowVideoReward(default)", "TrackAdsReward(skin_gift,0,1)",
                                                  "AdsLog(" + std::to_string(giftLevel + 1) + ",2,skin_gift,0,3)"}));
+}
+
+// A paid way on is taken once: taps while the panel is still up (the same button, Next, Home)
+// neither show another ad nor pay or advance again.
+TEST_F(GamePlayScreenTest, ARewardedWayOnPaysOnceAndTakesNoMorePresses) {
+  struct Case {
+    const char* name;
+    bool giftLevel;  // the win panel offers a skin
+    bool won;
+    void (*press)(game::GamePlayUIController*);
+    int coinsAfter;  // from 50
+  };
+  const Case cases[] = {
+      {"x5", false, true, [](game::GamePlayUIController* s) { s->OnClickX5CoinNextLevelByAds(); }, 550},
+      {"skip", false, false, [](game::GamePlayUIController* s) { s->OnClickSkipLevelByAds(); }, 50},
+      {"skin gift",
+       true,
+       true,
+       [](game::GamePlayUIController*) { plat::GameObject::FindObjectOfType<game::WinState>()->OnClickClaimSkin(); },
+       150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    int level = 5;
+    if (c.giftLevel) {
+      CreateCore(40);
+      for (level = 1; level < 40; ++level)
+        if (auto d = data->GetDataByLevel(level); d && d->typeLevel == game::WinState::kSkinGiftLevelType) break;
+      TearDown();
+      SetUp();
+    }
+    ads.ready = {"x5_reward_win", "skip_lv", "skin_gift"};
+    Enter(level, level, 50);
+    if (c.won) {
+      Send(TeeMessageType::OnGameWin);
+      Run(c.giftLevel ? 2.9 : 0.2);  // the gift's roulette ends before its claim shows
+    }
+    ads.calls.clear();
+    c.press(screen);
+    ads.EarnReward();
+    Run(0.1);
+    // A new ad is ready again (the stand-in loads one 0.5 s after a close).
+    c.press(screen);
+    ads.EarnReward();
+    screen->OnClickNextLevel(0);
+    screen->OnClickGotoMenu(true);
+    EXPECT_EQ(ads.Calls("ShowVideoReward").size(), 1u);
+    EXPECT_EQ(ads.Calls("TrackAdsReward").size(), 1u);
+    EXPECT_EQ(data->Coin(), c.coinsAfter);
+    EXPECT_EQ(data->currentLevel, level + 1);
+    EXPECT_EQ(data->MaxLevelUnlock(), level + 1);
+    EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), 0);
+    Run(2.0);
+    EXPECT_EQ(Builds("MainGame"), 2);
+    EXPECT_EQ(Builds("MainMenu"), 0);
+  }
+}
+
+// The real gameplay scene: the level controller decides the result, the screen shows it.
+class WonLevelTest : public GamePlayScreenTest {
+ protected:
+  void EnterLevel(int level, int maxLevel, int coin) {
+    CreateCore(maxLevel, coin);
+    data->currentLevel = level;
+    RegisterCountingScenes();
+    plat::SceneManager::Register(game::MainGameScene::kName, [this](plat::Scene& s) {
+      ++sceneBuilds["MainGame"];
+      game::MainGameScene::Build(s);
+      game::Scenes::BuildGamePlayScreen();
+    });
+    Listen({TeeMessageType::OnCoinChange, TeeMessageType::OnQuitLevel});
+    loader->LoadScene("MainGame", true, true);
+    ASSERT_TRUE(runner.RunUntil([] { return game::LevelController::Instance != nullptr && game::LevelController::Instance->built(); }, 5));
+    screen = plat::GameObject::FindObjectOfType<game::GamePlayUIController>();
+    ASSERT_NE(screen, nullptr);
+  }
+};
+
+// Between "Win Level" and the win panel (2 s) the play state's buttons still work; whichever
+// the player presses, the win's coins and unlock are kept and saved and no quit is reported.
+TEST_F(WonLevelTest, LeavingBeforeTheWinPanelKeepsTheWin) {
+  struct Case {
+    const char* name;
+    void (*press)(game::GamePlayUIController*, FakeServices&);
+    bool adOverThePanel;  // an interstitial is up when the win panel's time comes
+    const char* scene;
+    int levelAfter;
+  };
+  const Case cases[] = {
+      {"home", [](game::GamePlayUIController* s, FakeServices&) { s->OnClickGotoMenu(true); }, false, "MainMenu", 5},
+      {"home through an interstitial",
+       [](game::GamePlayUIController* s, FakeServices& ads) {
+         ads.ready = {"gameplay_to_home"};
+         s->OnClickGotoMenu(true);
+       },
+       true, "MainMenu", 5},
+      {"replay", [](game::GamePlayUIController* s, FakeServices&) { s->OnClickReplayWhenPlay(); }, false, "MainGame", 5},
+      {"skip",
+       [](game::GamePlayUIController* s, FakeServices& ads) {
+         ads.ready = {"skip_lv"};
+         s->OnClickSkipLevelByAds();
+         ads.EarnReward();
+       },
+       false, "MainGame", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    EnterLevel(5, 5, 50);
+    const int before = Builds(c.scene);
+    game::LevelController::Instance->OnWinLevel();
+    ASSERT_TRUE(Logged("Win Level"));
+    Run(0.5);
+    c.press(screen, ads);
+    Run(2.0);
+    if (c.adOverThePanel) ads.CloseInterstitial();
+    Run(1.0);
+    EXPECT_EQ(Builds(c.scene), before + 1);
+    EXPECT_EQ(data->currentLevel, c.levelAfter);
+    EXPECT_EQ(data->Coin(), 150);
+    EXPECT_EQ(data->MaxLevelUnlock(), 6);
+    const auto saved = plat::json::Parse(plat::DataFolder::ReadAllText(plat::DataFolder::PersistentDataPath() + "data.dat"));
+    EXPECT_EQ(saved.value("coin", 0), 150);
+    EXPECT_EQ(saved.value("maxLevelUnlock", 0), 6);
+    EXPECT_EQ(bus.Count(TeeMessageType::OnCoinChange), 1);
+    EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), 0);
+    EXPECT_EQ(ads.Calls("LogLevelWin").size(), 1u);
+    EXPECT_EQ(ads.Calls("LogLevelEnd").size(), 1u);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class FakeServices : public game::ScreenServices {
   void TrackAdsReward(const std::string& p, int show, int view) override;
   void TrackAdsInterstitial(const std::string& p) override { calls.push_back("TrackAdsInterstitial(" + p + ")"); }
   void AdsLog(int level, int adType, const std::string& p, const std::string& userType, int action) override;
+  void LogLevelEnd() override { calls.push_back("LogLevelEnd"); }
+  void LogLevelWin() override { calls.push_back("LogLevelWin"); }
   bool MediationInitDone() override { return mediationDone; }
   bool OpenAdsDone() override { return openAdsDone; }
 
