@@ -29,6 +29,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Network.h"
 #include "platform/standins/AppStateWatcher.h"
 #include "platform/standins/LocalNotificationManager.h"
 #include "platform/standins/StandinSettings.h"
@@ -111,6 +112,7 @@ bool GameApp::ApplyOptions(std::string& error) {
   for (const auto& [name, value] : options_.values()) plat::Settings::Set(name, value);
   if (auto dir = options_.Text("data-dir")) plat::DataFolder::SetRoot(*dir);
   if (auto dir = options_.Text("resources")) plat::Resources::SetRoot(*dir);
+  if (options_.Has("offline")) plat::Network::ForceReachable(false);
   try {
     if (auto file = options_.Text("standins")) plat::StandinSettings::LoadFile(*file);
   } catch (const std::exception& e) {

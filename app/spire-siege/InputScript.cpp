@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/net/Network.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
 
@@ -54,6 +55,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     } else if (step.action == "shot") {
       if (!(words >> step.file)) {
         error = "input script line " + std::to_string(number) + ": shot needs a file";
+        return std::nullopt;
+      }
+    } else if (step.action == "network") {
+      if (!(words >> step.file) || (step.file != "off" && step.file != "on")) {
+        error = "input script line " + std::to_string(number) + ": network needs off or on";
         return std::nullopt;
       }
     } else if (step.action != "quit") {
@@ -114,6 +120,8 @@ void InputScript::OnFrame() {
     if (s.action == "down") plat::Input::InjectPointerDown(s.x, y);
     if (s.action == "move") plat::Input::InjectPointerMove(s.x, y);
     if (s.action == "up") plat::Input::InjectPointerUp(s.x, y);
+    // "off" forces the device offline; "on" gives the real signal back.
+    if (s.action == "network") plat::Network::ForceReachable(s.file == "off" ? std::optional<bool>(false) : std::nullopt);
     ++next_;
   }
 }

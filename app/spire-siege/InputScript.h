@@ -5,6 +5,7 @@
 //   1.5 tap 540 1400      press and release (reference pixels, origin top-left)
 //   2.0 down X Y | move X Y | up X Y
 //   3.0 shot FILE         save a PNG of the screen as it is now
+//   4.0 network off|on    the device goes offline / back to its real network state
 //   9.0 quit
 // --frame-times FILE writes the real duration of every frame in milliseconds, one per line.
 #include <functional>
@@ -18,9 +19,9 @@ class InputScript {
  public:
   struct Step {
     double at = 0;
-    std::string action;  // down, move, up, shot, quit
+    std::string action;  // down, move, up, shot, network, quit
     float x = 0, y = 0;
-    std::string file;
+    std::string file;  // shot: the picture; network: "off" or "on"
   };
 
   // nullopt with `error` naming the bad line.

@@ -184,6 +184,39 @@ TEST_F(SpireSiegeApp, BackendFromTheCommandLineGetsConfigLoginAndLevelEvents) {
   server.Stop();
 }
 
+// Offline from the start: events logged meanwhile are lost for good, the "orqid" property
+// (set 5.5 s in) waits in memory and goes out once the network is back.
+TEST_F(SpireSiegeApp, OfflineDropsEventsAndHoldsPropertiesUntilTheNetworkReturns) {
+  orq_server::ServerOptions options;
+  options.port = 0;
+  options.https = false;
+  orq_server::OrqServer server(options);
+  server.Start();
+  struct Case { const char* script; bool propertySent; };
+  for (const Case& c : {Case{"", false}, Case{"8.0 network on\n", true}}) {
+    SCOPED_TRACE(c.script);
+    const fs::path script = dir_ / "network.txt";
+    std::ofstream(script) << c.script;
+    const size_t before = server.RequestLogLines().size();
+    const RunResult r = Run(GameArgs("--offline --seconds 11 --input-script " + Quote(script.string()) +
+                                     " --orq-backend " + server.BaseUrl()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool login = false, property = false, events = false;
+    const auto lines = server.RequestLogLines();
+    for (size_t i = before; i < lines.size(); ++i) {
+      const auto request = nlohmann::json::parse(lines[i]);
+      const std::string path = request.value("path", "");
+      login = login || path == "/api/auth/login";
+      property = property || path == "/api/user/set";
+      events = events || path.find("/api/analytic/log/event") == 0;
+    }
+    EXPECT_TRUE(login) << "logging in is not held back by reachability";
+    EXPECT_EQ(property, c.propertySent);
+    EXPECT_FALSE(events) << "events logged offline are never sent";
+  }
+  server.Stop();
+}
+
 TEST_F(SpireSiegeApp, UnreadableSdkSettingsFileIsAUsageError) {
   const RunResult r = Run(GameArgs("--frames 1 --orq-settings " + Quote((dir_ / "missing.json").string())));
   EXPECT_EQ(r.exitCode, 2);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/net/Network.h"
 #include "platform/net/Url.h"
 
@@ -19,14 +22,49 @@ TEST(Url, EncodeDecode) {
   EXPECT_EQ(Url::BuildQuery({{"id", "1"}, {"name", "x y"}}), "id=1&name=x%20y");
 }
 
-TEST(Network, ForcedReachability) {
+class NetworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Network::Reset();
+    Network::SetSystemProbe([this] { return systemUp; });
+  }
+  void TearDown() override { Network::Reset(); }
+  bool systemUp = true;
+};
+
+TEST_F(NetworkTest, ForcingWinsOverEverything) {
   EXPECT_TRUE(Network::IsReachable());
   Network::ForceReachable(false);
+  Network::ReportConnected();
   EXPECT_FALSE(Network::IsReachable());
   Network::ForceReachable(true);
+  systemUp = false;
+  Network::ReportConnectFailed();
   EXPECT_TRUE(Network::IsReachable());
   Network::ForceReachable(std::nullopt);
+  EXPECT_FALSE(Network::IsReachable());  // back to the real signal: the failed connect
+}
+
+TEST_F(NetworkTest, TransfersDecideWhileTheirReportIsFresh) {
+  Network::SetTiming({std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
+  // A failed connect: offline until the retry time, then the system's view again.
+  Network::ReportConnectFailed();
+  EXPECT_FALSE(Network::IsReachable());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_TRUE(Network::IsReachable());
+  // A transfer that reached its host counts over a system without outside network
+  // (a backend on loopback), and a newer failure counts over it.
+  systemUp = false;
+  Network::SetSystemProbe([this] { return systemUp; });  // drop the cached view
+  EXPECT_FALSE(Network::IsReachable());
+  Network::ReportConnected();
+  EXPECT_TRUE(Network::IsReachable());
+  Network::ReportConnectFailed();
+  EXPECT_FALSE(Network::IsReachable());
+  Network::ReportConnected();
+  EXPECT_TRUE(Network::IsReachable());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(Network::IsReachable());
 }
 
 }  // namespace

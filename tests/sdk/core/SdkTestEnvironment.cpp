@@ -38,7 +38,9 @@ void SdkTestEnvironment::SetUp() {
   plat::Settings::Set("orq.appId", "test-app");
   plat::Settings::Set("orq.autoLogin", "false");
   plat::Settings::Set("orq.logRuntime", "true");
-  plat::Network::ForceReachable(std::nullopt);
+  // The machine's interfaces do not decide a test: the system's view says "up".
+  plat::Network::Reset();
+  plat::Network::SetSystemProbe([] { return true; });
   plat::WallClock::Reset();
   Constants::ResetDefaults();
   ORQLevelDuration::ResetInstance();
@@ -54,7 +56,7 @@ void SdkTestEnvironment::TearDown() {
   server.reset();
   plat::Log::RemoveListener(listener_);
   plat::Settings::Clear();
-  plat::Network::ForceReachable(std::nullopt);
+  plat::Network::Reset();
   Constants::ResetDefaults();
   ORQLevelDuration::ResetInstance();
   ORQTaskQuestDuration::ResetInstance();
