@@ -44,7 +44,7 @@ void AdOverlay::ShowFullScreen(const FullScreenAdSpec& ad, std::function<void(bo
   FullScreenAdView::Create(fullScreen_, ad, std::move(closed), appName, autoCloseSeconds);
 }
 
-void AdOverlay::SetBanner(const std::string& owner, const std::string& adUnitId, bool visible) {
+void AdOverlay::SetBanner(const std::string& owner, const std::string& adUnitId, bool visible, bool collapsible) {
   auto it = bannerViews_.find(owner);
   BannerAdView* view = it == bannerViews_.end() ? nullptr : it->second;
   if (!visible) {
@@ -52,10 +52,11 @@ void AdOverlay::SetBanner(const std::string& owner, const std::string& adUnitId,
     return;
   }
   if (view == nullptr) {
-    bannerViews_[owner] = BannerAdView::Create(banners_, owner, adUnitId, owner == "collapsible");
+    // Its kind is what the load asked for, never who owns it.
+    bannerViews_[owner] = BannerAdView::Create(banners_, owner, adUnitId, collapsible);
     if (autoCloseSeconds >= 0) bannerViews_[owner]->autoCollapseSeconds = kAutoCollapseAfter + autoCloseSeconds;
-  } else if (!view->gameObject()->activeSelf() || view->adUnitId() != adUnitId) {
-    view->Present(adUnitId);
+  } else if (collapsible || !view->gameObject()->activeSelf() || view->adUnitId() != adUnitId) {
+    view->Present(adUnitId, collapsible);
   }
   // The banner shown last lies on top.
   bannerViews_[owner]->transform()->SetAsLastSibling();

@@ -29,7 +29,7 @@ class AdOverlay : public Component, public IAdView {
   double autoCloseSeconds = -1;  // < 0: only the player closes ads
 
   void ShowFullScreen(const FullScreenAdSpec& ad, std::function<void(bool watchedToEnd)> closed) override;
-  void SetBanner(const std::string& owner, const std::string& adUnitId, bool visible) override;
+  void SetBanner(const std::string& owner, const std::string& adUnitId, bool visible, bool collapsible) override;
 
   // What is on screen (tests, tools).
   FullScreenAdView* TopFullScreen() const;

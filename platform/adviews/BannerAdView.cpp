@@ -18,14 +18,14 @@ BannerAdView* BannerAdView::Create(Transform* parent, const std::string& owner, 
   GameObject* root = W::Rect("Banner_" + owner, parent, W::kBottom, {0, 0}, {kWidth, kHeight});
   auto* view = root->AddComponent<BannerAdView>();
   view->owner_ = owner;
-  view->collapsible_ = collapsible;
-  view->Present(adUnitId);
+  view->Present(adUnitId, collapsible);
   return view;
 }
 
-void BannerAdView::Present(const std::string& adUnitId) {
+void BannerAdView::Present(const std::string& adUnitId, bool collapsible) {
   adUnitId_ = adUnitId;
-  expanded_ = collapsible_;
+  collapsible_ = collapsible;
+  expanded_ = collapsible;
   openedAt_ = Time::unscaledTimeTicks();
   gameObject()->SetActive(true);
   Build();

@@ -1,6 +1,6 @@
 #pragma once
 // A bottom banner of the ad overlay: a 1080 x 170 strip with a made-up advertiser and the "Ad"
-// mark. The collapsible kind opens larger, with an arrow that folds it down to the strip.
+// mark. Shown as collapsible it opens larger, with an arrow that folds it down to the strip.
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -25,8 +25,8 @@ class BannerAdView : public Component {
   bool expanded() const { return expanded_; }
   Button* collapseButton() const { return collapse_; }
 
-  // Shown again: a collapsible banner opens expanded each time.
-  void Present(const std::string& adUnitId);
+  // Shown (again): as collapsible it opens expanded, else as the strip.
+  void Present(const std::string& adUnitId, bool collapsible);
   void Collapse();
 
   // Runs without a player fold an opened banner after this many seconds; < 0: never.

@@ -38,8 +38,8 @@ void AdPresenter::ShowFullScreen(const FullScreenAdSpec& ad, std::function<void(
   StandinSettings::Deliver(StandinSettings::AdsShowSeconds(), [finish, watched] { finish(watched); });
 }
 
-void AdPresenter::SetBanner(const std::string& owner, const std::string& adUnitId, bool visible) {
-  if (g_view != nullptr) g_view->SetBanner(owner, adUnitId, visible);
+void AdPresenter::SetBanner(const std::string& owner, const std::string& adUnitId, bool visible, bool collapsible) {
+  if (g_view != nullptr) g_view->SetBanner(owner, adUnitId, visible, collapsible);
 }
 
 }  // namespace plat

@@ -19,8 +19,9 @@ class IAdView {
   virtual ~IAdView() = default;
   // Covers the screen; calls closed(watchedToEnd) once when the player closes it.
   virtual void ShowFullScreen(const FullScreenAdSpec& ad, std::function<void(bool watchedToEnd)> closed) = 0;
-  // A bottom banner of one owner ("mediation", "collapsible") shown or hidden.
-  virtual void SetBanner(const std::string& owner, const std::string& adUnitId, bool visible) = 0;
+  // A bottom banner of one owner ("mediation", "collapsible") shown or hidden. `collapsible`:
+  // this showing comes from a load that asked for a collapsible banner, so it opens large.
+  virtual void SetBanner(const std::string& owner, const std::string& adUnitId, bool visible, bool collapsible) = 0;
 };
 
 class AdPresenter {
@@ -28,7 +29,7 @@ class AdPresenter {
   static void SetView(IAdView* view);  // nullptr: headless timing
   static IAdView* View();
   static void ShowFullScreen(const FullScreenAdSpec& ad, std::function<void(bool watchedToEnd)> closed);
-  static void SetBanner(const std::string& owner, const std::string& adUnitId, bool visible);
+  static void SetBanner(const std::string& owner, const std::string& adUnitId, bool visible, bool collapsible = false);
   // Full-screen ads on screen right now (either path).
   static int FullScreenShowing();
   static void Reset();  // tests: no view, nothing showing

@@ -19,8 +19,9 @@ void BannerView::LoadAd(const AdRequest& request) {
   auto it = request.extras.find("collapsible");
   MobileAds::Record("banner_load", adUnitId_, it == request.extras.end() ? "" : "collapsible=" + it->second);
   const bool fill = StandinSettings::DrawFill();
+  const bool collapsible = it != request.extras.end();
   std::weak_ptr<int> alive = alive_;
-  StandinSettings::Deliver(StandinSettings::AdsLatency(), [this, alive, fill] {
+  StandinSettings::Deliver(StandinSettings::AdsLatency(), [this, alive, fill, collapsible] {
     if (alive.expired()) return;
     if (!fill) {
       loaded_ = false;
@@ -30,6 +31,7 @@ void BannerView::LoadAd(const AdRequest& request) {
     }
     loaded_ = true;
     paid_ = false;
+    opensLarge_ = collapsible;
     response_ = MobileAds::Response(adUnitId_);
     OnBannerAdLoaded.Raise();
     if (!alive.expired() && visible_) Present(true);
@@ -37,7 +39,10 @@ void BannerView::LoadAd(const AdRequest& request) {
 }
 
 void BannerView::Present(bool visible) {
-  AdPresenter::SetBanner("collapsible", adUnitId_, visible);
+  // Only the first showing of a collapsible load opens large; a plain load, or the same ad
+  // shown again, is the strip.
+  AdPresenter::SetBanner("collapsible", adUnitId_, visible, visible && opensLarge_);
+  if (visible) opensLarge_ = false;
   if (!visible || paid_) return;
   paid_ = true;
   std::weak_ptr<int> alive = alive_;

@@ -41,6 +41,7 @@ class BannerView {
   AdRequest lastRequest_;
   ResponseInfo response_;
   bool loaded_ = false, visible_ = true, paid_ = false;
+  bool opensLarge_ = false;  // the loaded ad was asked for as collapsible and has not been shown yet
   int loads_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

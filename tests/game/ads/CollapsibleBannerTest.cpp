@@ -7,6 +7,7 @@
 #include "game/ads/CollapsibleBanner.h"
 #include "game/ads/NativeAdsController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/standins/AdPresenter.h"
 #include "platform/standins/BannerView.h"
 #include "platform/standins/NativeAd.h"
 #include "platform/standins/ServiceLog.h"
@@ -121,6 +122,45 @@ TEST_F(CollapsibleBannerTest, SecondBannerRemovesOnlyItsComponent) {
   EXPECT_EQ(game::CollapsibleBanner::Instance, banner);
   EXPECT_EQ(other->GetComponent<game::CollapsibleBanner>(), nullptr);
   EXPECT_FALSE(other->isDestroying());
+}
+
+// What the player is shown of the bottom banner: the last showing, and whether it opened large.
+struct ShownBanner : plat::IAdView {
+  void ShowFullScreen(const plat::FullScreenAdSpec&, std::function<void(bool)>) override {}
+  void SetBanner(const std::string& owner, const std::string&, bool visible, bool collapsible) override {
+    if (owner != "collapsible") return;
+    this->visible = visible;
+    if (visible) large = collapsible;
+  }
+  bool visible = false, large = false;
+};
+
+TEST_F(CollapsibleBannerTest, OnlyACollapsibleLoadOpensLarge) {
+  // The screens' calls in play order: the menu, the first level after it, the levels after that.
+  CreateData(5, R"({"LevelBannerAds":1})");
+  CreateAds();
+  ShownBanner shown;
+  plat::AdPresenter::SetView(&shown);
+  CreateBanner();
+  runner.RunFrames(1);
+  const struct { const char* screen; bool isCollapse; bool large; } cases[] = {
+      {"menu", true, true}, {"first level", true, true}, {"second level", false, false},
+      {"third level", false, false}, {"menu again", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    banner->DestroyBannerView();
+    EXPECT_FALSE(shown.visible);
+    banner->LoadAd(c.isCollapse);
+    ASSERT_TRUE(RunUntil([&] { return shown.visible; }, 2));
+    EXPECT_EQ(shown.large, c.large);
+  }
+  // A loaded banner shown again after a result panel hid it: the strip, even after a collapsible load.
+  banner->HideAd();
+  EXPECT_FALSE(shown.visible);
+  banner->LoadAd(true);
+  EXPECT_TRUE(shown.visible);
+  EXPECT_FALSE(shown.large);
+  plat::AdPresenter::SetView(nullptr);
 }
 
 class NativeAdsTest : public AdsFixture {

@@ -220,7 +220,7 @@ TEST_F(AdViewsTest, BannersSitAtTheBottomAndTheCollapsibleOneFolds) {
   runner.RunFrames(1);
   EXPECT_EQ(overlay_->Banner("mediation"), nullptr);
 
-  AdPresenter::SetBanner("collapsible", "collapsible-unit", true);
+  AdPresenter::SetBanner("collapsible", "collapsible-unit", true, true);
   runner.RunFrames(1);
   BannerAdView* banner = overlay_->Banner("collapsible");
   ASSERT_NE(banner, nullptr);
@@ -232,16 +232,43 @@ TEST_F(AdViewsTest, BannersSitAtTheBottomAndTheCollapsibleOneFolds) {
   r = banner->GetComponent<RectTransform>()->GetScreenRect();
   EXPECT_FLOAT_EQ(r.y, 0);
   EXPECT_FLOAT_EQ(r.height, BannerAdView::kHeight);
-  // Shown again after a hide: open once more.
-  AdPresenter::SetBanner("collapsible", "collapsible-unit", false);
-  AdPresenter::SetBanner("collapsible", "collapsible-unit", true);
+  // Shown again after a hide as collapsible: open once more.
+  AdPresenter::SetBanner("collapsible", "collapsible-unit", false, false);
+  AdPresenter::SetBanner("collapsible", "collapsible-unit", true, true);
   EXPECT_TRUE(banner->expanded());
+}
+
+TEST_F(AdViewsTest, BannerKindIsWhatTheShowingAsksNotItsOwner) {
+  Install();
+  // Each row shows the collapsible owner's banner after hiding it; the view is reused.
+  const struct { bool collapsible; bool sameUnit; bool expanded; float height; } rows[] = {
+      {false, true, false, BannerAdView::kHeight},  // a plain load on a fresh view
+      {true, true, true, BannerAdView::kExpandedHeight},
+      {false, true, false, BannerAdView::kHeight},  // plain after collapsible: the strip again
+      {false, false, false, BannerAdView::kHeight},
+      {true, false, true, BannerAdView::kExpandedHeight},
+  };
+  int row = 0;
+  for (const auto& c : rows) {
+    SCOPED_TRACE(row++);
+    AdPresenter::SetBanner("collapsible", "unit", false, false);
+    AdPresenter::SetBanner("collapsible", c.sameUnit ? "unit" : "other-unit", true, c.collapsible);
+    runner.RunFrames(1);
+    BannerAdView* banner = overlay_->Banner("collapsible");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->expanded(), c.expanded);
+    EXPECT_EQ(banner->collapseButton() != nullptr, c.expanded);
+    EXPECT_FLOAT_EQ(banner->GetComponent<RectTransform>()->GetScreenRect().height, c.height);
+  }
+  // Still shown, asked again as plain: an open banner is left as the player sees it.
+  AdPresenter::SetBanner("collapsible", "other-unit", true, false);
+  EXPECT_TRUE(overlay_->Banner("collapsible")->expanded());
 }
 
 TEST_F(AdViewsTest, UnattendedRunsFoldTheCollapsibleBanner) {
   Settings::Set("ads-auto-close", "0.5");
   Install();
-  AdPresenter::SetBanner("collapsible", "collapsible-unit", true);
+  AdPresenter::SetBanner("collapsible", "collapsible-unit", true, true);
   runner.RunSeconds(AdOverlay::kAutoCollapseAfter + 0.4);
   ASSERT_NE(overlay_->Banner("collapsible"), nullptr);
   EXPECT_TRUE(overlay_->Banner("collapsible")->expanded());

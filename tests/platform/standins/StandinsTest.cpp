@@ -104,7 +104,7 @@ TEST_F(StandinsTest, AViewDecidesWhenTheAdCloses) {
   struct View : plat::IAdView {
     std::function<void(bool)> close;
     void ShowFullScreen(const plat::FullScreenAdSpec&, std::function<void(bool)> closed) override { close = closed; }
-    void SetBanner(const std::string&, const std::string&, bool) override {}
+    void SetBanner(const std::string&, const std::string&, bool, bool) override {}
   } view;
   plat::AdPresenter::SetView(&view);
   int closes = 0;
