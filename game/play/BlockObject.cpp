@@ -1,12 +1,14 @@
 #include "game/play/BlockObject.h"
 
 #include <string>
+#include <vector>
 
 #include "game/data/StringEnum.h"
 #include "game/play/BaseObject.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLayout.h"
 #include "game/play/Locked.h"
+#include "game/play/PlayArt.h"
 #include "game/play/Player.h"
 #include "platform/render/Text.h"
 #include "game/play/TowerEnemy.h"
@@ -47,6 +49,9 @@ void BlockObject::InitData(const Block& block) {
   if (playerTranform && listObjectTranform[slots[0]])
     playerTranform->localPosition = listObjectTranform[slots[0]]->localPosition + plat::Vector3(kStandOffset, 0, 0);
 
+  std::vector<float> labelX;
+  for (int i = 0; i < n; ++i) labelX.push_back(listObjectTranform[slots[i]] ? listObjectTranform[slots[i]]->localPosition.x : 0);
+
   LevelController* level = LevelController::Instance;
   for (int i = 0; i < n; ++i) {
     int k = StringEnum::GetValueObject(block.data[i].typeObject);
@@ -73,7 +78,11 @@ void BlockObject::InitData(const Block& block) {
     listObject.emplace_back(o);
     o->point = block.data[i].point;
     o->UpdatePoint();
-    if (o->pointText) o->pointText->transform()->localPosition += plat::Vector3(0, LevelLayout::LabelShiftY(i), 0);
+    if (o->pointText) {
+      const float font = o->pointText->fontSize * factor;
+      o->pointText->transform()->localPosition += plat::Vector3(0, LevelLayout::LabelShiftY(i, font), 0);
+      PlayArt::FitLabel(o->pointText, {LevelLayout::LabelWidth(labelX, i), LevelLayout::LabelBoxHeight(font)});
+    }
     if (slots[i] == 3) o->finalOfBlock = true;
     if (tower) tower->listObject.emplace_back(o);
     if (o->pointText) o->pointText->fontSize *= factor;

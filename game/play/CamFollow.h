@@ -1,6 +1,7 @@
 #pragma once
 // The two framing moves of a level, done on canvas rectangles: the opening glide from the
 // target back to the whole level, and the end-of-level zoom onto the hero's floor.
+#include "game/play/PlayArt.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
@@ -15,7 +16,7 @@ class CamFollow : public plat::Component {
   static constexpr float kZoomScale = 1.5f;
   static constexpr float kZoomTime = 0.5f;
   // The followed hero is drawn at this sorting order once the dark layer is up, so it stands out.
-  static constexpr int kAboveDarkOrder = 1;
+  static constexpr int kAboveDarkOrder = PlayArt::kHeroLiftedOrder;
 
   plat::GameObject* objectToFollow = nullptr;
   plat::GameObject* canvas = nullptr;

@@ -1,5 +1,7 @@
 #include "game/play/LevelLayout.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::optional<std::array<int, 4>> LevelLayout::IndexInit(int count) {
@@ -19,6 +21,13 @@ float LevelLayout::SizeTextInit(int count) {
     case 3: return 1.06f;
     default: return 1.0f;
   }
+}
+
+float LevelLayout::LabelWidth(const std::vector<float>& labelX, int index) {
+  float width = kMaxLabelWidth;
+  for (int j = index % 2; j < int(labelX.size()); j += 2)
+    if (j != index) width = std::min(width, std::fabs(labelX[j] - labelX[index]) - kLabelGap);
+  return std::max(width, 0.0f);
 }
 
 plat::Vector2 LevelLayout::StartFramingPoint(int towerIndex, int floorIndex) {

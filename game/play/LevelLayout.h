@@ -2,7 +2,9 @@
 // Where things stand in the gameplay scene: floor slots, the opening framing point,
 // the end-of-level zoom goals. Units are those of the level's canvas.
 #include <array>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Vector2.h"
 
@@ -16,8 +18,19 @@ class LevelLayout {
   static float SizeTextInit(int count);
   // Slot that becomes the object's parent (slots 4 - count .. 3).
   static int ParentSlot(int count, int index) { return 4 - count + index; }
-  // Vertical shift of object i's label so neighbours do not overlap.
-  static float LabelShiftY(int index) { return index % 2 == 0 ? 20.0f : -20.0f; }
+  // The labels of a floor stand in two rows, even objects above, odd ones below, the height
+  // of a number's glyphs apart: neighbours never share a line, and a label only has to leave
+  // room for the labels of its own row. Both rows fit between the pictures and the floor above.
+  static constexpr float kMaxLabelWidth = 260;
+  static constexpr float kLabelGap = 14;
+  // Half the height of a number's glyphs (digits and outline), in font sizes.
+  static constexpr float kInkHalfHeight = 0.46f;
+  // A box tall enough for a line of text, so that only the width can shrink it.
+  static float LabelBoxHeight(float fontSize) { return std::ceil(fontSize * 1.36f); }
+  static float LabelShiftY(int index, float fontSize) { return (index % 2 == 0 ? 1.0f : -1.0f) * kInkHalfHeight * fontSize; }
+  // Width of label `index` given every label's x on the floor: up to its nearest neighbour of
+  // the same row, at most kMaxLabelWidth. The label shrinks its text into that box.
+  static float LabelWidth(const std::vector<float>& labelX, int index);
 
   // The framing point of the opening move for a target on tower t, floor f.
   static plat::Vector2 StartFramingPoint(int towerIndex, int floorIndex);

@@ -6,7 +6,11 @@
 #include "game/play/CamFollow.h"
 #include "game/play/Cloud.h"
 #include "game/play/FloorStack.h"
+#include "game/play/HeroDrawOrder.h"
+#include "game/play/HeroLabelPlacement.h"
 #include "game/play/LevelController.h"
+#include "game/play/LevelFrame.h"
+#include "game/play/LevelLayout.h"
 #include "game/play/Locked.h"
 #include "game/play/ObjectTemplates.h"
 #include "game/play/PlayArt.h"
@@ -44,14 +48,17 @@ plat::GameObject* Make(const std::string& name, plat::Transform* parent, plat::V
 // The tower's foot and its roof (kept on the highest shown floor). Both come after the floors:
 // the level reads floor numbers from the floors' sibling order, and the roof is drawn over the top one.
 void AddTowerBase(plat::Transform* tower) {
-  plat::GameObject* base = Make("Base", tower, {0, MainGameScene::kFloorBaseY - MainGameScene::kFloorHeight * 0.5f - 60, 0});
-  PlayArt::Sprite(base, "tower_base", {500, 140});
+  using S = MainGameScene;
+  plat::GameObject* base = Make("Base", tower, {0, S::kFloorBaseY - S::kFloorHeight * 0.5f - S::kBaseDrop, 0});
+  PlayArt::Sprite(base, "tower_base", {500, S::kBaseHeight});
 }
 
 void AddTowerRoof(plat::Transform* tower, const std::string& sprite) {
   plat::GameObject* roof = Make("Roof", tower, {0, MainGameScene::kFloorBaseY + MainGameScene::kFloorHeight, 0});
-  PlayArt::Sprite(roof, sprite, {500, 280});
-  roof->AddComponent<TowerRoof>()->floorHeight = MainGameScene::kFloorHeight;
+  PlayArt::Sprite(roof, sprite, {500, MainGameScene::kRoofHeight});
+  auto* r = roof->AddComponent<TowerRoof>();
+  r->floorHeight = MainGameScene::kFloorHeight;
+  r->overlap = MainGameScene::kRoofOverlap;
 }
 
 // Sky and drifting clouds behind the level; a backdrop per five levels.
@@ -127,14 +134,17 @@ plat::GameObject* MainGameScene::BuildHero(plat::Transform* parent) {
   auto* sensor = detector->AddComponent<plat::BoxCollider2D>();
   sensor->size = {kDetectorSize, kDetectorSize};
   sensor->isTrigger = true;
-  plat::GameObject* label = Make("PointText", g->transform(), {0, ObjectTemplates::kLabelY + 30, 0});
+  plat::GameObject* label = Make("PointText", g->transform(), {0, ObjectTemplates::kLabelY, 0});
   hero->pointText = PlayArt::Label(label, "", PlayArt::kHeroLabelFont);
   hero->pointText->color = PlayArt::kHeroLabelColor;
+  PlayArt::FitLabel(hero->pointText, {LevelLayout::kMaxLabelWidth, 100});
   hero->pointAnim = label->AddComponent<plat::Animator>("point_label");
   hero->showTrail = Make("Trail", g->transform(), {}, false);
   hero->powFx = Make("PowFx", g->transform(), {}, false);
   hero->numberUpFx = Make("NumberUpFx", label->transform(), {}, false);
   hero->impactFx = Make("ImpactFx", g->transform(), {}, false);
+  g->AddComponent<HeroDrawOrder>();
+  g->AddComponent<HeroLabelPlacement>();
   return g;
 }
 
@@ -153,7 +163,9 @@ void MainGameScene::Build(plat::Scene&) {
   canvasRoot->AddComponent<plat::RectTransform>()->sizeDelta = {1080, 1920};
   canvasRoot->AddComponent<plat::Canvas>()->SetRenderMode(plat::Canvas::RenderMode::WorldSpace);
   AddSky(canvasRoot->transform());
-  plat::GameObject* gameCanvas = Make("GameCanvas", canvasRoot->transform());
+  // Between the screen's top controls and the banner band; sized to the level (LevelFrame).
+  plat::GameObject* frameObject = Make("LevelFrame", canvasRoot->transform());
+  plat::GameObject* gameCanvas = Make("GameCanvas", frameObject->transform());
   plat::GameObject* gamePlay = Make("GamePlay", gameCanvas->transform());
   auto* rf = gamePlay->AddComponent<RectOffsets>();
   plat::GameObject* levelMainObject = Make("LevelMain", gamePlay->transform());
@@ -221,7 +233,9 @@ void MainGameScene::Build(plat::Scene&) {
   cam->rf = rf;
   cam->levelMain = levelMain;
   cam->layerBlack = Make("LayerBlack", rig->transform(), {}, false);
-  PlayArt::Sprite(cam->layerBlack, "white", {1080, 1920})->color = plat::Color(0, 0, 0, 0.45f);
+  plat::SpriteRenderer* dark = PlayArt::Sprite(cam->layerBlack, "white", {1080, 1920});
+  dark->color = plat::Color(0, 0, 0, 0.45f);
+  dark->sortingOrder = PlayArt::kDarkLayerOrder;  // over the numbers too
   hero->_camFollow = cam;
 
   plat::GameObject* soon = Make("CommingSoon", canvasRoot->transform(), {0, 100, 0}, false);
@@ -236,6 +250,8 @@ void MainGameScene::Build(plat::Scene&) {
   level->tutLevel1 = TutorialOverlays::Level1();
   level->tutLevel2 = TutorialOverlays::Level2();
   level->tutLevel3 = TutorialOverlays::Level3();
+  // Last, so that it starts on the built level.
+  frameObject->AddComponent<LevelFrame>();
 }
 
 }  // namespace game

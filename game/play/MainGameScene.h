@@ -39,6 +39,9 @@ class MainGameScene {
   static constexpr float kFloorWidth = 440, kFloorColliderHeight = 250;
   static constexpr float kDetectorSize = 20;
   static constexpr float kSlotY = -60;
+  // A tower's foot under its ground floor and its roof over the top one (the eaves overlap it).
+  static constexpr float kBaseHeight = 140, kBaseDrop = 60, kBaseShown = 30;
+  static constexpr float kRoofHeight = 280, kRoofOverlap = 20;
 
   static constexpr int kLayerFloor = 8;
   static constexpr int kLayerHeroBody = 10;

@@ -129,7 +129,7 @@ plat::GameObject* MakeKind(Kind kind, plat::Transform* parent) {
       if (kind == Kind::tg_3) {
         root->AddComponent<Locked>();
         t->toolTip = Child(root, "ToolTipTG3", false);
-        t->toolTip->transform()->localPosition = {0, ObjectTemplates::kLabelY + 40, 0};
+        t->toolTip->transform()->localPosition = {0, ObjectTemplates::kLabelY + 10, 0};
         PlayArt::Label(t->toolTip, "key", PlayArt::kLabelFont * 0.6f);
       }
       if (kind == Kind::tg_0) {

@@ -11,7 +11,8 @@ class ObjectTemplates {
  public:
   static constexpr int kLayerObject = 9;
   static constexpr float kWidth = 60, kHeight = 90;  // collider, canvas units
-  static constexpr float kLabelY = 120;  // the power number, above the picture
+  // The power number, above the picture: its floor moves it up or down into one of two rows.
+  static constexpr float kLabelY = 150;
 
   static std::array<plat::Template, StringEnum::KeyValueObjectCount> All();
   static plat::Template Make(StringEnum::KeyValueObject kind);

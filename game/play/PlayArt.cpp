@@ -1,6 +1,7 @@
 #include "game/play/PlayArt.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
@@ -31,7 +32,17 @@ plat::Text* PlayArt::Label(plat::GameObject* g, const std::string& text, float f
   t->color = kLabelColor;
   t->outlineWidth = fontSize * 0.09f;
   t->outlineColor = kLabelOutline;
+  // Its own sorting: texts are drawn with the level's sprites, and a later sprite would cover it.
+  auto* sorting = g->AddComponent<plat::Canvas>();
+  sorting->SetRenderMode(plat::Canvas::RenderMode::WorldSpace);
+  sorting->overrideSorting = true;
+  sorting->sortingOrder = kLabelOrder;
   return t;
+}
+
+void PlayArt::FitLabel(plat::Text* label, plat::Vector2 box) {
+  if (auto* rt = label->GetComponent<plat::RectTransform>()) rt->sizeDelta = box;
+  label->shrinkToFit = true;
 }
 
 std::string PlayArt::Localized(const std::string& key, const std::string& fallback) {

@@ -23,11 +23,19 @@ class PlayArt {
   static const plat::Color kLabelOutline;
   static const plat::Color kHeroLabelColor;
 
+  // Sorting orders of the level: the numbers over every level sprite (chains, cages, towers),
+  // the end-of-level dark layer over them, and the hero over all while lifted or followed.
+  static constexpr int kLabelOrder = 2;
+  static constexpr int kDarkLayerOrder = 3;
+  static constexpr int kHeroLiftedOrder = 4;
+
   // A sprite of `size` canvas units on the object (hidden by disabling it).
   static plat::SpriteRenderer* Sprite(plat::GameObject* g, const std::string& key, plat::Vector2 size);
   // A text on the object, laid out in a box of `box` canvas units around it. The level's
   // canvas (a world-space canvas above) draws it.
   static plat::Text* Label(plat::GameObject* g, const std::string& text, float fontSize, plat::Vector2 box = {260, 100});
+  // Gives a label a box its text shrinks into when it is longer.
+  static void FitLabel(plat::Text* label, plat::Vector2 box);
   // A localized text by key; `fallback` (else the key) when the tables have none.
   static std::string Localized(const std::string& key, const std::string& fallback = "");
 };

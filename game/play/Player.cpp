@@ -8,6 +8,7 @@
 #include "game/play/EncounterOutcome.h"
 #include "game/play/IGamePlayScreen.h"
 #include "game/play/LevelController.h"
+#include "game/play/LevelFrame.h"
 #include "game/play/MessageManager.h"
 #include "game/play/PointFormat.h"
 #include "game/play/TargetObject.h"
@@ -59,8 +60,11 @@ void Player::OnDestroy() {
 }
 
 void Player::Update() {
-  if (state == PlayerState::RUN)
-    transform()->SetPosition(transform()->position() + plat::Vector3(speed * plat::Time::deltaTime(), 0, 0));
+  if (state != PlayerState::RUN) return;
+  // The speed is the level's own: a level framed smaller is crossed in the same time.
+  const LevelFrame* frame = gameObject()->GetComponentInParent<LevelFrame>();
+  const float k = frame ? frame->scale() : 1.0f;
+  transform()->SetPosition(transform()->position() + plat::Vector3(speed * k * plat::Time::deltaTime(), 0, 0));
 }
 
 // ---- drag ----
