@@ -6,31 +6,13 @@
 #include "game/play/BaseObject.h"
 #include "game/play/BlockObject.h"
 #include "game/play/LevelLayout.h"
+#include "game/play/PlayArt.h"
 #include "game/play/Player.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "platform/render/FontLibrary.h"
-#include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 
 namespace game {
-
-float HeroLabelPlacement::InkWidth(const plat::Text& label) {
-  const int px = std::max(1, int(std::lround(label.fontSize)));
-  const std::string key = std::to_string(px) + (label.bold ? "b" : "r") + label.text;
-  auto it = widths_.find(key);
-  if (it == widths_.end()) {
-    int w = 0, h = 0;
-    float width = plat::FontLibrary::Get().Measure(label.text, px, label.bold, w, h)
-                      ? float(w)
-                      : 0.6f * label.fontSize * float(label.text.size());  // no font: a fair guess
-    width += 2 * label.outlineWidth;
-    if (widths_.size() > 256) widths_.clear();
-    it = widths_.emplace(key, width).first;
-  }
-  const auto* rt = label.GetComponent<plat::RectTransform>();
-  return label.shrinkToFit && rt != nullptr ? std::min(it->second, rt->sizeDelta.x) : it->second;
-}
 
 void HeroLabelPlacement::Start() {
   const Player* hero = GetComponent<Player>();
@@ -49,7 +31,7 @@ float HeroLabelPlacement::GoalX() {
   const float k = std::fabs(mine->transform()->lossyScale().x);
   if (heroScale == 0 || k == 0) return base_.x;
   const plat::Vector3 home = transform()->TransformPoint(base_);
-  const float halfW = InkWidth(*mine) * k * 0.5f, halfH = LevelLayout::kInkHalfHeight * mine->fontSize * k, gap = kGap * k;
+  const float halfW = PlayArt::InkWidth(*mine) * k * 0.5f, halfH = LevelLayout::kInkHalfHeight * mine->fontSize * k, gap = kGap * k;
   float x = home.x;
   // Moving left of one number can meet the next one: a few passes settle it.
   for (int pass = 0; pass < 4; ++pass) {
@@ -61,7 +43,7 @@ float HeroLabelPlacement::GoalX() {
       if (other.text.empty()) continue;
       const plat::Vector3 p = other.transform()->position();
       const float ok = std::fabs(other.transform()->lossyScale().x);
-      const float otherHalfW = InkWidth(other) * ok * 0.5f, otherHalfH = LevelLayout::kInkHalfHeight * other.fontSize * ok;
+      const float otherHalfW = PlayArt::InkWidth(other) * ok * 0.5f, otherHalfH = LevelLayout::kInkHalfHeight * other.fontSize * ok;
       if (std::fabs(p.y - home.y) >= halfH + otherHalfH) continue;
       if (x + halfW + gap <= p.x - otherHalfW || x - halfW - gap >= p.x + otherHalfW) continue;
       x = p.x - otherHalfW - gap - halfW;
@@ -76,11 +58,15 @@ void HeroLabelPlacement::LateUpdate() {
   const Player* hero = GetComponent<Player>();
   if (!started_ || hero == nullptr || hero->pointText == nullptr) return;
   plat::Transform* label = hero->pointText->transform();
+  // Out of the way at once (the hero walks up to a number); back above the hero gently.
   const float goal = GoalX();
-  const float t = std::clamp(plat::Time::deltaTime() * kSlideRate, 0.0f, 1.0f);
   float& x = label->localPosition.x;
-  x += (goal - x) * t;
-  if (std::fabs(goal - x) < 0.5f) x = goal;
+  if ((goal - x) * (goal - base_.x) >= 0 && std::fabs(goal - base_.x) >= std::fabs(x - base_.x)) {
+    x = goal;
+  } else {
+    x += (goal - x) * std::clamp(plat::Time::deltaTime() * kSlideRate, 0.0f, 1.0f);
+    if (std::fabs(goal - x) < 0.5f) x = goal;
+  }
 }
 
 }  // namespace game

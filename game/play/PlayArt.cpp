@@ -1,7 +1,11 @@
 #include "game/play/PlayArt.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/GameObject.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
@@ -43,6 +47,17 @@ plat::Text* PlayArt::Label(plat::GameObject* g, const std::string& text, float f
 void PlayArt::FitLabel(plat::Text* label, plat::Vector2 box) {
   if (auto* rt = label->GetComponent<plat::RectTransform>()) rt->sizeDelta = box;
   label->shrinkToFit = true;
+}
+
+float PlayArt::InkWidth(const plat::Text& label) {
+  int w = 0, h = 0;
+  const int px = std::max(1, int(std::lround(label.fontSize)));
+  float width = plat::FontLibrary::Get().Measure(label.text, px, label.bold, w, h)
+                    ? float(w)
+                    : 0.6f * label.fontSize * float(label.text.size());  // no font: a fair guess
+  width += 2 * label.outlineWidth;
+  const auto* rt = label.GetComponent<plat::RectTransform>();
+  return label.shrinkToFit && rt != nullptr ? std::min(width, rt->sizeDelta.x) : width;
 }
 
 std::string PlayArt::Localized(const std::string& key, const std::string& fallback) {

@@ -36,6 +36,8 @@ class PlayArt {
   static plat::Text* Label(plat::GameObject* g, const std::string& text, float fontSize, plat::Vector2 box = {260, 100});
   // Gives a label a box its text shrinks into when it is longer.
   static void FitLabel(plat::Text* label, plat::Vector2 box);
+  // Width of a label's drawn glyphs in its own units (shrunk into its box when longer).
+  static float InkWidth(const plat::Text& label);
   // A localized text by key; `fallback` (else the key) when the tables have none.
   static std::string Localized(const std::string& key, const std::string& fallback = "");
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "game/play/EncounterOutcome.h"
 #include "game/play/LevelLayout.h"
@@ -82,8 +83,21 @@ TEST(LevelLayoutTest, SlotsParentsAndLabelSizes) {
   EXPECT_EQ(LevelLayout::ParentSlot(1, 0), 3);
   EXPECT_FLOAT_EQ(LevelLayout::SizeTextInit(3), 1.06f);
   EXPECT_FLOAT_EQ(LevelLayout::SizeTextInit(0), 1.0f);
-  EXPECT_FLOAT_EQ(LevelLayout::LabelShiftY(0), 20);
-  EXPECT_FLOAT_EQ(LevelLayout::LabelShiftY(1), -20);
+  // Two rows a glyph height apart, even objects above.
+  EXPECT_FLOAT_EQ(LevelLayout::LabelShiftY(0, 50) - LevelLayout::LabelShiftY(1, 50), 2 * LevelLayout::kInkHalfHeight * 50);
+  EXPECT_GT(LevelLayout::LabelShiftY(2, 50), 0);
+  EXPECT_LT(LevelLayout::LabelShiftY(3, 50), 0);
+}
+
+TEST(LevelLayoutTest, LabelWidthLeavesRoomOnlyForItsOwnRow) {
+  using L = LevelLayout;
+  const std::vector<float> four = {-150, -50, 50, 150}, three = {-150, 0, 150};
+  const struct { const std::vector<float>* xs; int index; float width; } cases[] = {
+      {&four, 0, 200 - L::kLabelGap}, {&four, 1, 200 - L::kLabelGap}, {&four, 3, 200 - L::kLabelGap},
+      {&three, 0, L::kMaxLabelWidth}, {&three, 1, L::kMaxLabelWidth}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(L::LabelWidth(*c.xs, c.index), c.width) << c.index;
+  EXPECT_FLOAT_EQ(L::LabelWidth({0}, 0), L::kMaxLabelWidth);
+  EXPECT_FLOAT_EQ(L::LabelWidth({0, 5, 10}, 0), 0);  // squeezed: never negative
 }
 
 TEST(LevelLayoutTest, FramingPoints) {
