@@ -145,6 +145,38 @@ TEST_F(ScreenShotsTest, LosePanelWithItsNativeAdAfterALosingMove) {
   EXPECT_LT(lose.Share(0.05, 0.65, 0.95, 0.7, 0xfd, 0xfd, 0xfd, 12), 0.05);
 }
 
+// Stone of the towers' floors, and the hero's blue tunic.
+constexpr int kStone[3] = {140, 140, 146};
+constexpr int kTunic[3] = {70, 135, 205};
+
+TEST_F(ScreenShotsTest, BoardStaysClearOfTheTopControlsAndTheBanner) {
+  // Past the banner level: every level shows a bottom banner.
+  ReturningPlayer();
+  ASSERT_EQ(Run("4.0 shot level.png\n4.2 quit\n", "--level 3"), 0);
+  Picture three = Shot("level.png");
+  // The ground floors just above the banner strip: once hidden under the large banner.
+  EXPECT_GT(three.Share(0.55, 0.80, 0.92, 0.88, kStone[0], kStone[1], kStone[2], 30), 0.3);
+
+  ASSERT_EQ(Run("4.0 shot level.png\n4.2 quit\n", "--level 200"), 0);
+  Picture tall = Shot("level.png");
+  // Six floors: nothing of the tower in the band of the ribbon and Skip, its top floor below it,
+  // its ground floor above the banner.
+  EXPECT_LT(tall.Share(0.55, 0.0, 1.0, 0.24, kStone[0], kStone[1], kStone[2], 30), 0.03);
+  EXPECT_GT(tall.Share(0.68, 0.26, 0.95, 0.40, kStone[0], kStone[1], kStone[2], 30), 0.15);
+  EXPECT_GT(tall.Share(0.55, 0.80, 0.92, 0.88, kStone[0], kStone[1], kStone[2], 30), 0.2);
+}
+
+TEST_F(ScreenShotsTest, DraggedHeroShowsOverTheEnemyTower) {
+  ReturningPlayer();
+  // Level 10: the hero is picked up on its floor and held over the enemy's second floor.
+  ASSERT_EQ(Run("2.5 down 230 1630\n2.6 move 400 1450\n2.7 move 600 1330\n2.8 move 800 1240\n3.0 shot drag.png\n"
+                "3.2 up 800 1240\n3.4 quit\n",
+                "--level 10"),
+            0);
+  Picture drag = Shot("drag.png");
+  EXPECT_GT(drag.Share(0.68, 0.60, 0.79, 0.66, kTunic[0], kTunic[1], kTunic[2], 30), 0.05);
+}
+
 TEST_F(ScreenShotsTest, WindowUnderXvfbTakesTheMenuPicture) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   ReturningPlayer();
