@@ -15,6 +15,10 @@ namespace game {
 
 namespace {
 
+// The captions move with the level, which stands on the banner band: this keeps them under
+// the top controls, above the towers of the tutorial levels.
+constexpr float kCaptionY = 200;
+
 plat::GameObject* Make(const std::string& name, plat::Transform* parent, bool active = true) {
   plat::GameObject* g = plat::GameObject::Create(name, parent);
   g->SetActive(active);
@@ -49,7 +53,7 @@ Overlay MakeOverlay(const std::string& name, plat::Transform* parent) {
   manager->handObject = hand;
   focus->hand = hand;
   manager->textHoldAndDrag = Text("TextHoldAndDrag", root->transform(), "txt_tutorial_hold_drag", "Hold and drag the hero", false);
-  manager->textHoldAndDrag->transform()->localPosition = {0, 420, 0};
+  manager->textHoldAndDrag->transform()->localPosition = {0, kCaptionY, 0};
   plat::GameObject* steps = Make("Steps", root->transform());
   manager->tutorialStateMachine = steps->AddComponent<plat::StateMachine>();
   return {manager, steps->transform()};
@@ -101,7 +105,7 @@ plat::GameObject* BuildLevel3(plat::Transform* parent) {
   m->backgroundPointEnemy = Spot("BackgroundPointEnemy", root);
   m->pointCalculate = Text("PointCalculate", root, ">", ">", false, 110, {160, 140});
   m->descriptionText = Text("DescriptionText", root, "txt_tutorial_compare", "Beat only the smaller numbers!", false);
-  m->descriptionText->transform()->localPosition = {0, 420, 0};
+  m->descriptionText->transform()->localPosition = {0, kCaptionY, 0};
   Step(o, "StepCalculate")->onEnterState = {[m] { m->OnEnterCalculateState(); }};
   TutorialStep* drag = Step(o, "StepDrag");
   drag->onEnterState = {[m] { m->FindBlock("BlockEnemy"); }, [m] { ShowDragHint(m); }};
