@@ -14,6 +14,7 @@
 #include "game/play/LevelLayout.h"
 #include "game/play/PlayArt.h"
 #include "game/play/Player.h"
+#include "game/play/TowerEnemy.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Camera.h"
@@ -102,6 +103,41 @@ TEST_F(BoardLayoutPlayTest, EveryTowerFitsBetweenTheTopControlsAndTheBannerBand)
     }
     EXPECT_GT(seen, 10);
   }
+}
+
+TEST_F(BoardLayoutPlayTest, ATowerThatGrowsOutOfTheFrameZoomsItOutAndAShrinkingOneNeverIn) {
+  // A frame over one tower of floors, three of them standing.
+  plat::GameObject* root = plat::GameObject::Create("LevelFrame");
+  plat::GameObject* tower = plat::GameObject::Create("Tower", root->transform());
+  tower->AddComponent<TowerEnemy>();
+  std::vector<plat::GameObject*> floors;
+  for (int f = 0; f < 8; ++f) {
+    floors.push_back(plat::GameObject::Create("Floor", tower->transform()));
+    floors.back()->AddComponent<BlockObject>();
+    floors.back()->SetActive(f < 3);
+  }
+  auto* frame = root->AddComponent<LevelFrame>();
+  Run(1.0 / 60.0);
+  EXPECT_EQ(frame->TallestTower(), 3);
+  EXPECT_FLOAT_EQ(frame->scale(), 1.0f);
+  EXPECT_FLOAT_EQ(root->transform()->localPosition.y, LevelFrame::AreaBottom() - LevelFrame::ContentBottom());
+
+  for (int f = 3; f < 7; ++f) floors[f]->SetActive(true);
+  const LevelFrame::Fit goal = LevelFrame::FitInto(LevelFrame::ContentBottom(), LevelFrame::ContentTop(7),
+                                                   LevelFrame::AreaBottom(), frame->areaTop());
+  ASSERT_LT(goal.scale, 0.7f);
+  Run(1.0 / 60.0);
+  EXPECT_LT(frame->scale(), 1.0f);  // gliding, not jumping
+  EXPECT_GT(frame->scale(), goal.scale + 0.05f);
+  Run(1.5);
+  EXPECT_FLOAT_EQ(frame->scale(), goal.scale);
+  // Still standing on the banner band, the top of the roof under the top controls.
+  EXPECT_NEAR(root->transform()->localPosition.y + goal.scale * LevelFrame::ContentBottom(), LevelFrame::AreaBottom(), 0.01f);
+  EXPECT_LE(root->transform()->localPosition.y + goal.scale * LevelFrame::ContentTop(7), frame->areaTop() + 0.01f);
+
+  for (int f = 1; f < 7; ++f) floors[f]->SetActive(false);
+  Run(1.0);
+  EXPECT_FLOAT_EQ(frame->scale(), goal.scale);
 }
 
 TEST_F(BoardLayoutPlayTest, TheHeroCrossesItsFloorInTheSameTimeHoweverSmallTheLevelIsFramed) {
