@@ -65,6 +65,12 @@ const char* StatusText(int status) {
   }
 }
 
+RequestLog::Limits LogLimits(const ServerOptions& o) {
+  RequestLog::Limits limits;
+  limits.fileBytes = static_cast<std::uint64_t>(o.requestLogMaxBytes);
+  return limits;
+}
+
 }  // namespace
 
 struct OrqServer::Impl {
@@ -81,7 +87,7 @@ struct OrqServer::Impl {
         competitions(db),
         mails(db),
         ads(db),
-        requestLog(options.requestLogFile) {
+        requestLog(options.requestLogFile, LogLimits(options)) {
     if (!options.faultsFile.empty()) {
       try {
         faults.SetFromJson(TextFile::Read(options.faultsFile));
@@ -232,6 +238,9 @@ std::vector<BugReportStore::Report> OrqServer::BugReports() const { return impl_
 std::vector<AdsStore::Interaction> OrqServer::AdInteractions() const { return impl_->ads.Interactions(); }
 std::vector<MailStore::Mail> OrqServer::MailsOf(const std::string& userId) const {
   return impl_->mails.AllOf(userId);
+}
+std::vector<std::string> OrqServer::ReferrersOf(const std::string& userId) const {
+  return impl_->profiles.Referrers(userId);
 }
 
 void OrqServer::SetFaults(const std::string& jsonText) { impl_->faults.SetFromJson(jsonText); }

@@ -52,6 +52,7 @@ class OrqServer {
   std::vector<BugReportStore::Report> BugReports() const;
   std::vector<AdsStore::Interaction> AdInteractions() const;
   std::vector<MailStore::Mail> MailsOf(const std::string& userId) const;
+  std::vector<std::string> ReferrersOf(const std::string& userId) const;  // oldest first
 
   const ServerSettings& Settings() const;
   const nlohmann::json& Seed() const;  // null without --seed

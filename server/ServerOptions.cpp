@@ -49,6 +49,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       {"--key", [&](const std::string& v) { o.keyFile = v; }},
       {"--db", [&](const std::string& v) { o.dbFile = v; }},
       {"--request-log", [&](const std::string& v) { o.requestLogFile = v; }},
+      {"--request-log-max-bytes",
+       [&](const std::string& v) { o.requestLogMaxBytes = ToInt("--request-log-max-bytes", v, 0, 2'000'000'000); }},
       {"--faults", [&](const std::string& v) { o.faultsFile = v; }},
       {"--seed", [&](const std::string& v) { o.seedFile = v; }},
       {"--settings", [&](const std::string& v) { settingsFile = v; }},
@@ -123,6 +125,7 @@ std::string ServerOptions::Usage() {
          "  --cert FILE, --key FILE   TLS certificate and key (default build/certs/server.*)\n"
          "  --db FILE                 SQLite database (default in memory)\n"
          "  --request-log FILE        append every request as one JSON line\n"
+         "  --request-log-max-bytes N rotate the log to FILE.1 past N bytes (default 64 MiB, 0 never)\n"
          "  --faults FILE             fault rules to start with (JSON)\n"
          "  --seed FILE               seed data (JSON)\n"
          "  --admin                   enable /__admin endpoints (loopback callers only)\n"

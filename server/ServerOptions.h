@@ -17,6 +17,7 @@ struct ServerOptions {
   std::string keyFile;
   std::string dbFile = ":memory:";
   std::string requestLogFile;  // empty: the log is kept in memory only
+  long long requestLogMaxBytes = 64ll << 20;  // then FILE moves to FILE.1; 0 never
   std::string faultsFile;
   std::string seedFile;
   bool admin = false;
