@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ConnectionLimits.h"
 #include "server/ServerSettings.h"
 
 namespace orq_server {
@@ -21,6 +22,7 @@ struct ServerOptions {
   std::string faultsFile;
   std::string seedFile;
   bool admin = false;
+  ConnectionLimits connections;  // maxBodyBytes comes from the settings
   bool help = false;
   ServerSettings settings;
 
