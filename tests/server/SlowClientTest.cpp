@@ -70,7 +70,7 @@ TEST(SlowClientTest, NormalRequestIsAnsweredPromptlyWhileSlowClientsHoldConnecti
     SCOPED_TRACE(https ? "https" : "http");
     ServerOptions options = https ? TestServer::HttpsOptions() : TestServer::HttpOptions();
     options.connections.header = milliseconds(1000);
-    options.connections.idle = milliseconds(3000);
+    options.connections.idle = milliseconds(10'000);
     options.connections.perAddress = 64;
     TestServer ts(options);
     SSL_CTX* tls = https ? SSL_CTX_new(TLS_client_method()) : nullptr;
