@@ -138,7 +138,7 @@ void ConnectionHub::Work() {
 bool ConnectionHub::Pump(Connection& c) {
   ConnectionStream& s = *c.stream;
   for (;;) {
-    if (s.FillAvailable(limits_.maxHeaderBytes + limits_.maxBodyBytes) == ConnectionStream::Fill::Closed) {
+    if (s.FillAvailable(limits_.maxHeaderBytes + limits_.bufferedBodyBytes) == ConnectionStream::Fill::Closed) {
       return false;
     }
     const auto now = Clock::now();
@@ -146,7 +146,7 @@ bool ConnectionHub::Pump(Connection& c) {
       c.inRequest = true;
       c.deadline = now + limits_.header;
     }
-    if (!s.RequestReady(limits_.maxHeaderBytes, limits_.maxBodyBytes)) {
+    if (!s.RequestReady(limits_.maxHeaderBytes, limits_.bufferedBodyBytes)) {
       if (s.HeaderBuffered() && !c.inBody) {
         c.inBody = true;
         c.deadline = now + limits_.body;
@@ -158,6 +158,8 @@ bool ConnectionHub::Pump(Connection& c) {
       std::lock_guard lock(mutex_);
       last = last || stopping_;
     }
+    // What is still to come of the body must come within the body time-out.
+    s.SetReadDeadline(c.inBody ? c.deadline : now + limits_.body);
     const bool keep = serve_(s, last) && !last;
     s.CompactBuffer();
     if (!keep) return false;

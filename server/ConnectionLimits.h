@@ -15,7 +15,10 @@ struct ConnectionLimits {
   std::size_t workers = 16;
   std::size_t requestsPerConnection = 100;
   std::size_t maxHeaderBytes = 64u << 10;
-  std::size_t maxBodyBytes = 8u << 20;
+  // Bodies up to this size are gathered before a worker sees the request; a
+  // longer one is read by the worker (within `body`), which bounds the memory
+  // a waiting connection holds.
+  std::size_t bufferedBodyBytes = 256u << 10;
 };
 
 }  // namespace orq_server

@@ -109,7 +109,7 @@ ConnectionStream::Fill ConnectionStream::FillAvailable(std::size_t maxBuffered) 
   return Fill::Waiting;
 }
 
-bool ConnectionStream::RequestReady(std::size_t maxHeader, std::size_t maxBody) {
+bool ConnectionStream::RequestReady(std::size_t maxHeader, std::size_t maxBufferedBody) {
   const std::string_view pending = std::string_view(buffer_).substr(offset_);
   if (headerEnd_ == 0) {
     const auto end = pending.find("\r\n\r\n");
@@ -122,10 +122,10 @@ bool ConnectionStream::RequestReady(std::size_t maxHeader, std::size_t maxBody) 
   if (length.empty()) return true;
   std::size_t bodyBytes = 0;
   for (char c : length) {
-    if (c < '0' || c > '9' || bodyBytes > maxBody) return true;  // httplib answers these
+    if (c < '0' || c > '9' || bodyBytes > maxBufferedBody) return true;  // httplib reads or refuses it
     bodyBytes = bodyBytes * 10 + static_cast<std::size_t>(c - '0');
   }
-  return bodyBytes > maxBody || pending.size() - headerEnd_ >= bodyBytes;
+  return bodyBytes > maxBufferedBody || pending.size() - headerEnd_ >= bodyBytes;
 }
 
 void ConnectionStream::CompactBuffer() {
@@ -143,8 +143,15 @@ bool ConnectionStream::WaitFor(short events, std::chrono::milliseconds timeout) 
   return r > 0;
 }
 
+std::chrono::milliseconds ConnectionStream::ReadWait() const {
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= readDeadline_) return std::chrono::milliseconds(0);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(readDeadline_ - now);
+  return std::min(readTimeout_, left + std::chrono::milliseconds(1));
+}
+
 bool ConnectionStream::is_readable() const {
-  return Buffered() > 0 || (ssl_ && SSL_pending(ssl_) > 0) || WaitFor(POLLIN, readTimeout_);
+  return Buffered() > 0 || (ssl_ && SSL_pending(ssl_) > 0) || WaitFor(POLLIN, ReadWait());
 }
 
 bool ConnectionStream::is_writable() const { return WaitFor(POLLOUT, writeTimeout_); }
@@ -156,11 +163,12 @@ ssize_t ConnectionStream::read(char* ptr, std::size_t size) {
     offset_ += n;
     return static_cast<ssize_t>(n);
   }
-  // Past the buffer (a chunked body): wait as httplib would, one time-out per read.
+  // Past the buffer (a chunked or long body): one time-out per read, and the deadline.
   for (;;) {
+    if (std::chrono::steady_clock::now() >= readDeadline_) return -1;
     const ssize_t n = ReadSome(ptr, size);
     if (n != 0) return n;
-    if (!WaitFor(POLLIN, readTimeout_)) return -1;
+    if (!WaitFor(POLLIN, ReadWait())) return -1;
   }
 }
 

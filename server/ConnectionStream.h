@@ -32,9 +32,11 @@ class ConnectionStream final : public httplib::Stream {
   std::size_t Buffered() const { return buffer_.size() - offset_; }
   // True when the buffer holds the next request's header and body, or enough
   // that httplib should take over: a header past `maxHeader` bytes (refused),
-  // a declared body past `maxBody` (refused), a chunked body or an
-  // "Expect: 100-continue" (both read as they come).
-  bool RequestReady(std::size_t maxHeader, std::size_t maxBody);
+  // a declared body past `maxBufferedBody`, a chunked body or an
+  // "Expect: 100-continue" (all three read as they come).
+  bool RequestReady(std::size_t maxHeader, std::size_t maxBufferedBody);
+  // Reads past the buffer fail from then on, whatever their own time-out.
+  void SetReadDeadline(std::chrono::steady_clock::time_point deadline) { readDeadline_ = deadline; }
   // RequestReady has found the end of the next request's header.
   bool HeaderBuffered() const { return headerEnd_ != 0; }
   bool HasPending() const { return Buffered() > 0 || (ssl_ && SSL_pending(ssl_) > 0); }
@@ -54,11 +56,14 @@ class ConnectionStream final : public httplib::Stream {
   // One non-blocking read into `out`: > 0 bytes, 0 would block, -1 closed or failed.
   ssize_t ReadSome(char* out, std::size_t size);
   bool WaitFor(short events, std::chrono::milliseconds timeout) const;
+  // The read time-out, shortened to what is left before the read deadline.
+  std::chrono::milliseconds ReadWait() const;
 
   int fd_;
   SSL* ssl_ = nullptr;
   bool handshakeDone_ = false;
   std::chrono::milliseconds readTimeout_, writeTimeout_;
+  std::chrono::steady_clock::time_point readDeadline_ = std::chrono::steady_clock::time_point::max();
   std::string buffer_;
   std::size_t offset_ = 0;     // what httplib has read of buffer_
   std::size_t headerEnd_ = 0;  // past the blank line of the buffered request, 0 unknown

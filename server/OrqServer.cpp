@@ -185,8 +185,7 @@ OrqServer::OrqServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::
 OrqServer::~OrqServer() { Stop(); }
 
 void OrqServer::Impl::Build() {
-  ConnectionLimits limits = options.connections;
-  limits.maxBodyBytes = options.settings.maxBodyBytes;
+  const ConnectionLimits& limits = options.connections;
   if (options.https) {
     auto tls = std::make_unique<GatedServer<httplib::SSLServer>>(limits, options.certFile.c_str(),
                                                                  options.keyFile.c_str());

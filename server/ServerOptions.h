@@ -22,7 +22,7 @@ struct ServerOptions {
   std::string faultsFile;
   std::string seedFile;
   bool admin = false;
-  ConnectionLimits connections;  // maxBodyBytes comes from the settings
+  ConnectionLimits connections;
   bool help = false;
   ServerSettings settings;
 

@@ -44,16 +44,20 @@ class SlowClient {
     close(fd_);
   }
   bool ok() const { return ok_; }
-  void Send(char c) {
-    ssl_ ? (void)SSL_write(ssl_, &c, 1) : (void)send(fd_, &c, 1, MSG_NOSIGNAL);
+  void Send(const std::string& bytes) {
+    ssl_ ? (void)SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()))
+         : (void)send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   }
-  // True once the server has closed the connection (or, refused, never served it).
+  // True once the server has closed the connection, whatever it sent before.
   bool ClosedByServer(milliseconds within) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(within.count())) <= 0) return false;
-    char buf[256];
-    if (ssl_) return SSL_read(ssl_, buf, sizeof buf) <= 0;
-    return recv(fd_, buf, sizeof buf, 0) == 0;
+    const auto until = steady_clock::now() + within;
+    for (;;) {
+      const auto left = duration_cast<milliseconds>(until - steady_clock::now()).count();
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(std::max<long>(0, left))) <= 0) return false;
+      char buf[256];
+      if ((ssl_ ? SSL_read(ssl_, buf, sizeof buf) : recv(fd_, buf, sizeof buf, 0)) <= 0) return true;
+    }
   }
 
  private:
@@ -63,18 +67,24 @@ class SlowClient {
 };
 
 // 64 clients that hold connections without finishing a request (half idle,
-// half trickling their header) must not delay anyone else; the tricklers are
-// cut off by the header time-out and one address gets at most its cap.
+// half trickling their header or body) must not delay anyone else; the
+// tricklers are cut off by the header and body time-outs, and one address
+// gets at most its cap.
 TEST(SlowClientTest, NormalRequestIsAnsweredPromptlyWhileSlowClientsHoldConnections) {
   for (const bool https : {false, true}) {
     SCOPED_TRACE(https ? "https" : "http");
     ServerOptions options = https ? TestServer::HttpsOptions() : TestServer::HttpOptions();
     options.connections.header = milliseconds(1000);
+    options.connections.body = milliseconds(1000);
     options.connections.idle = milliseconds(10'000);
     options.connections.perAddress = 64;
     TestServer ts(options);
     SSL_CTX* tls = https ? SSL_CTX_new(TLS_client_method()) : nullptr;
 
+    // Header tricklers never end their header; body tricklers send it whole,
+    // then trickle a body short enough to be gathered or too long for that.
+    const std::string headerTrickle = "POST /api/time/utctime HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: ";
+    const std::string bodyHeader = "POST /api/user/set HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: ";
     std::vector<std::unique_ptr<SlowClient>> idle, trickling;
     for (int i = 0; i < 32; ++i) {
       idle.push_back(std::make_unique<SlowClient>(ts.server().Port(), tls, false));
@@ -83,12 +93,17 @@ TEST(SlowClientTest, NormalRequestIsAnsweredPromptlyWhileSlowClientsHoldConnecti
     }
     SlowClient overCap(ts.server().Port(), tls, false);
     EXPECT_TRUE(overCap.ClosedByServer(milliseconds(1000)));
+    for (std::size_t k = 0; k < trickling.size(); ++k) {
+      if (k % 3 == 1) trickling[k]->Send(bodyHeader + "100\r\n\r\n");
+      if (k % 3 == 2) trickling[k]->Send(bodyHeader + "1000000\r\n\r\n");
+    }
 
     std::atomic<bool> done{false};
     std::thread trickle([&] {
-      const std::string request = "POST /api/time/utctime HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: ";
       for (std::size_t i = 0; !done; ++i) {
-        for (auto& c : trickling) c->Send(i < request.size() ? request[i] : 'x');
+        for (std::size_t k = 0; k < trickling.size(); ++k) {
+          trickling[k]->Send(std::string(1, k % 3 == 0 && i < headerTrickle.size() ? headerTrickle[i] : 'x'));
+        }
         std::this_thread::sleep_for(milliseconds(50));
       }
     });
@@ -101,8 +116,8 @@ TEST(SlowClientTest, NormalRequestIsAnsweredPromptlyWhileSlowClientsHoldConnecti
     EXPECT_EQ(res->status, 200);
     EXPECT_LT(took, milliseconds(1000));
 
-    // Still trickling past the header time-out: cut off; the idle ones are not yet.
-    for (auto& c : trickling) EXPECT_TRUE(c->ClosedByServer(milliseconds(1500)));
+    // Still trickling past their time-outs: cut off; the idle ones are not yet.
+    for (auto& c : trickling) EXPECT_TRUE(c->ClosedByServer(milliseconds(3000)));
     done = true;
     trickle.join();
     EXPECT_FALSE(idle.front()->ClosedByServer(milliseconds(0)));
