@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/AdsStore.h"
+#include "server/JsonBody.h"
 #include "server/Reply.h"
 #include "server/Router.h"
 
@@ -47,7 +48,7 @@ void AdsRoutes::Register(Router& router) {
     body.empty() ? Reply::Text(ctx.res, "") : Reply::Json(ctx.res, body);
   });
   router.Post("/api/ads/interact", Access::Bearer, [this](RouteContext& ctx) {
-    const auto j = Json::parse(ctx.req.body, nullptr, false);
+    const auto j = JsonBody::Parse<Json>(ctx.req.body);
     if (!j.is_object() || !j.value("campId", Json()).is_string() || !j.value("act", Json()).is_number_integer() ||
         !j.value("type", Json()).is_number_integer()) {
       return Reply::Error(ctx.res, 400, "Expected {\"campId\", \"act\", \"type\"}");

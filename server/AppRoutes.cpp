@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/AppUpdateStore.h"
+#include "server/JsonBody.h"
 #include "server/Reply.h"
 #include "server/Router.h"
 
@@ -12,7 +13,7 @@ namespace orq_server {
 
 void AppRoutes::Register(Router& router) {
   router.Post("/api/app/getUpdate", Access::Public, [this](RouteContext& ctx) {
-    const auto body = nlohmann::json::parse(ctx.req.body, nullptr, false);
+    const auto body = JsonBody::Parse<nlohmann::json>(ctx.req.body);
     if (body.is_discarded() || !body.is_object() || !body.value("appId", nlohmann::json()).is_string() ||
         !body.value("os", nlohmann::json()).is_number_integer() ||
         !body.value("version", nlohmann::json()).is_string()) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "server/JsonBody.h"
 #include "server/LoginIdentity.h"
 #include "server/Reply.h"
 #include "server/Router.h"
@@ -47,7 +48,7 @@ void AuthRoutes::Register(Router& router) {
 }
 
 bool AuthRoutes::ParseIdentity(const std::string& body, LoginIdentity& out, std::string& error) {
-  const auto j = nlohmann::json::parse(body, nullptr, false);
+  const auto j = JsonBody::Parse<nlohmann::json>(body);
   if (j.is_discarded() || !j.is_object()) {
     error = "Login body must be a JSON object";
     return false;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/EventStore.h"
+#include "server/JsonBody.h"
 #include "server/Reply.h"
 #include "server/Router.h"
 #include "server/ServerSettings.h"
@@ -19,7 +20,7 @@ void EventRoutes::Register(Router& router) {
 
 bool EventRoutes::ParseBatch(const std::string& body, std::vector<EventRecord>& out, std::string& error) {
   // ordered_json keeps the parameters in the order they were sent.
-  const auto j = nlohmann::ordered_json::parse(body, nullptr, false);
+  const auto j = JsonBody::Parse<nlohmann::ordered_json>(body);
   if (j.is_discarded() || !j.is_array()) {
     error = "Event batch must be a JSON array";
     return false;

@@ -4,9 +4,12 @@
 
 #include <stdexcept>
 
+#include "server/JsonBody.h"
+
 namespace orq_server {
 
 std::vector<FaultRule> FaultInjector::Parse(const std::string& jsonText) {
+  if (JsonBody::Depth(jsonText) > JsonBody::kMaxDepth) throw std::invalid_argument("faults nest too deeply");
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(jsonText);

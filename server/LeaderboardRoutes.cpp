@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "server/CompetitionStore.h"
+#include "server/JsonBody.h"
 #include "server/PackedEntry.h"
 #include "server/Reply.h"
 #include "server/Router.h"
@@ -28,7 +29,7 @@ Json Rewards(const std::string& rewardsJson) {
 
 // {"score": n} / {"eventId": "...", "score": n}; false when unreadable.
 bool ReadScore(const std::string& body, bool withEvent, std::string& eventId, std::int64_t& score) {
-  const auto j = Json::parse(body, nullptr, false);
+  const auto j = JsonBody::Parse<Json>(body);
   if (!j.is_object()) return false;
   auto s = j.find("score");
   if (s == j.end() || !s->is_number_integer()) return false;

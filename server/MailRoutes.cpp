@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/JsonBody.h"
 #include "server/MailStore.h"
 #include "server/Reply.h"
 #include "server/Router.h"
@@ -48,7 +49,7 @@ void MailRoutes::Register(Router& router) {
     Reply::Text(ctx.res, known ? "1" : "0");
   });
   router.Post("/api/mail/delete", Access::Bearer, [this](RouteContext& ctx) {
-    const auto body = Json::parse(ctx.req.body, nullptr, false);
+    const auto body = JsonBody::Parse<Json>(ctx.req.body);
     if (!body.is_array()) return Reply::Error(ctx.res, 400, "Expected a JSON array of mail ids");
     std::vector<std::string> ids;
     for (const auto& id : body) {

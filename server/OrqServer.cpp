@@ -26,6 +26,7 @@
 #include "server/EventRoutes.h"
 #include "server/EventStore.h"
 #include "server/FaultInjector.h"
+#include "server/GatedServer.h"
 #include "server/LeaderboardRoutes.h"
 #include "server/MailRoutes.h"
 #include "server/MailStore.h"
@@ -65,6 +66,12 @@ const char* StatusText(int status) {
   }
 }
 
+RequestLog::Limits LogLimits(const ServerOptions& o) {
+  RequestLog::Limits limits;
+  limits.fileBytes = static_cast<std::uint64_t>(o.requestLogMaxBytes);
+  return limits;
+}
+
 }  // namespace
 
 struct OrqServer::Impl {
@@ -81,7 +88,7 @@ struct OrqServer::Impl {
         competitions(db),
         mails(db),
         ads(db),
-        requestLog(options.requestLogFile) {
+        requestLog(options.requestLogFile, LogLimits(options)) {
     if (!options.faultsFile.empty()) {
       try {
         faults.SetFromJson(TextFile::Read(options.faultsFile));
@@ -100,6 +107,7 @@ struct OrqServer::Impl {
     }
   }
 
+  void Build();  // the server, its routes and handlers
   void Configure();
   void ApplySeed(const nlohmann::json& data, const std::string& baseDir) {
     SeedLoader::Apply(data, baseDir, {updates, competitions, profiles, mails, ads, sendy});
@@ -123,7 +131,8 @@ struct OrqServer::Impl {
   RequestLog requestLog;
   FaultInjector faults;
   nlohmann::json seed;
-  std::unique_ptr<httplib::Server> http;
+  std::unique_ptr<ServerGate> gate;
+  httplib::Server* http = nullptr;  // the gate's server
   std::unique_ptr<Router> router;
   std::vector<std::unique_ptr<RouteModule>> modules;
   std::thread thread;
@@ -133,8 +142,6 @@ struct OrqServer::Impl {
 
 void OrqServer::Impl::Configure() {
   http->set_payload_max_length(options.settings.maxBodyBytes);
-  // Keeps Stop quick while a client holds an idle connection open.
-  http->set_keep_alive_timeout(2);
   http->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
@@ -177,20 +184,28 @@ OrqServer::OrqServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::
 
 OrqServer::~OrqServer() { Stop(); }
 
+void OrqServer::Impl::Build() {
+  const ConnectionLimits& limits = options.connections;
+  if (options.https) {
+    auto tls = std::make_unique<GatedServer<httplib::SSLServer>>(limits, options.certFile.c_str(),
+                                                                 options.keyFile.c_str());
+    if (!tls->is_valid()) {
+      throw std::runtime_error("cannot load certificate " + options.certFile + " / key " + options.keyFile);
+    }
+    gate = std::move(tls);
+  } else {
+    gate = std::make_unique<GatedServer<httplib::Server>>(limits);
+  }
+  http = &gate->Http();
+  Configure();
+}
+
 void OrqServer::Start() {
   Impl& d = *impl_;
   if (d.started) throw std::runtime_error("OrqServer already started");
   // A client that hangs up mid-reply must not kill the process (TLS writes raise SIGPIPE).
   std::signal(SIGPIPE, SIG_IGN);
-  if (d.options.https) {
-    d.http = std::make_unique<httplib::SSLServer>(d.options.certFile.c_str(), d.options.keyFile.c_str());
-    if (!d.http->is_valid()) {
-      throw std::runtime_error("cannot load certificate " + d.options.certFile + " / key " + d.options.keyFile);
-    }
-  } else {
-    d.http = std::make_unique<httplib::Server>();
-  }
-  d.Configure();
+  if (!d.gate) d.Build();
 
   if (d.options.port == 0) {
     d.port = d.http->bind_to_any_port(d.options.host);
@@ -202,6 +217,7 @@ void OrqServer::Start() {
     d.port = d.options.port;
   }
   d.started = true;
+  d.gate->StartConnections();
   d.thread = std::thread([&d] { d.http->listen_after_bind(); });
   // stop() is ignored until the accept loop runs, so wait for it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -215,7 +231,13 @@ void OrqServer::Stop() {
   d.faults.Cancel();
   if (d.http) d.http->stop();
   if (d.thread.joinable()) d.thread.join();
+  if (d.gate) d.gate->StopConnections();
   d.requestLog.Flush();
+}
+
+std::string OrqServer::Answer(std::string_view request) {
+  if (!impl_->gate) impl_->Build();
+  return impl_->gate->Answer(request);
 }
 
 int OrqServer::Port() const { return impl_->port; }
@@ -232,6 +254,9 @@ std::vector<BugReportStore::Report> OrqServer::BugReports() const { return impl_
 std::vector<AdsStore::Interaction> OrqServer::AdInteractions() const { return impl_->ads.Interactions(); }
 std::vector<MailStore::Mail> OrqServer::MailsOf(const std::string& userId) const {
   return impl_->mails.AllOf(userId);
+}
+std::vector<std::string> OrqServer::ReferrersOf(const std::string& userId) const {
+  return impl_->profiles.Referrers(userId);
 }
 
 void OrqServer::SetFaults(const std::string& jsonText) { impl_->faults.SetFromJson(jsonText); }

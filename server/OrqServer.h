@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/AdsStore.h"
@@ -28,8 +29,12 @@ class OrqServer {
   // Binds and serves on a background thread; returns once requests are accepted.
   // Throws std::runtime_error (bad certificate, port in use). Call at most once.
   void Start();
-  // Ends the service: pending injected delays are cut short, the log flushed.
+  // Ends the service: pending injected delays are cut short, requests being
+  // answered finish, every connection closes, the log is flushed.
   void Stop();
+  // The raw HTTP reply to one raw HTTP request, answered in memory by the same
+  // routes (no socket, no Start needed); the caller counts as loopback.
+  std::string Answer(std::string_view request);
 
   int Port() const;
   // "https://127.0.0.1:PORT" (or http://...).
@@ -52,6 +57,7 @@ class OrqServer {
   std::vector<BugReportStore::Report> BugReports() const;
   std::vector<AdsStore::Interaction> AdInteractions() const;
   std::vector<MailStore::Mail> MailsOf(const std::string& userId) const;
+  std::vector<std::string> ReferrersOf(const std::string& userId) const;  // oldest first
 
   const ServerSettings& Settings() const;
   const nlohmann::json& Seed() const;  // null without --seed

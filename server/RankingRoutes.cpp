@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/CompetitionStore.h"
+#include "server/JsonBody.h"
 #include "server/PackedEntry.h"
 #include "server/Reply.h"
 #include "server/Router.h"
@@ -121,7 +122,7 @@ void RankingRoutes::Register(Router& router) {
   router.Get("/api/sdk/ranking/events", Access::Bearer,
              withKind([this](RouteContext& ctx, int kind) { Events(ctx, kind); }));
   router.Post("/api/sdk/ranking/updatescore", Access::Bearer, withKind([this](RouteContext& ctx, int kind) {
-                const auto j = Json::parse(ctx.req.body, nullptr, false);
+                const auto j = JsonBody::Parse<Json>(ctx.req.body);
                 if (!j.is_object() || !j.value("eventId", Json()).is_string() ||
                     !j.value("score", Json()).is_number_integer()) {
                   return Reply::Error(ctx.res, 400, "Expected {\"eventId\": \"...\", \"score\": n}");

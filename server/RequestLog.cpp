@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
+
+#include "server/Crypto.h"
 
 namespace orq_server {
 namespace {
@@ -33,14 +36,17 @@ bool IsPseudoHeader(const std::string& name) {
 
 }  // namespace
 
-RequestLog::RequestLog(const std::string& path) {
-  if (!path.empty()) {
-    file_.open(path, std::ios::app | std::ios::binary);
-    if (!file_) throw std::runtime_error("cannot open request log " + path);
+RequestLog::RequestLog(const std::string& path, Limits limits) : path_(path), limits_(limits) {
+  if (!path_.empty()) {
+    file_.open(path_, std::ios::app | std::ios::binary);
+    if (!file_) throw std::runtime_error("cannot open request log " + path_);
+    std::error_code ec;
+    fileSize_ = std::filesystem::file_size(path_, ec);
+    if (ec) fileSize_ = 0;
   }
 }
 
-std::string RequestLog::FormatLine(const httplib::Request& req, int status) {
+std::string RequestLog::FormatLine(const httplib::Request& req, int status, std::size_t bodyBytes) {
   nlohmann::ordered_json headers = nlohmann::ordered_json::object();
   for (const auto& [name, value] : req.headers) {
     if (IsPseudoHeader(name)) continue;
@@ -58,23 +64,45 @@ std::string RequestLog::FormatLine(const httplib::Request& req, int status) {
       {"path", req.path},
       {"query", q == std::string::npos ? std::string() : req.target.substr(q + 1)},
       {"headers", std::move(headers)},
-      {"body", req.body},
+      {"body", req.body.substr(0, bodyBytes)},
       {"status", status},
   };
+  if (req.body.size() > bodyBytes) {
+    line["bodyBytes"] = req.body.size();
+    line["bodySha256"] = Crypto::Sha256Hex(req.body);
+  }
   // Bodies are not always UTF-8 (fuzzed or binary uploads); never let that fail the log.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void RequestLog::Append(const httplib::Request& req, int status) { AppendLine(FormatLine(req, status)); }
+void RequestLog::Append(const httplib::Request& req, int status) {
+  AppendLine(FormatLine(req, status, limits_.bodyBytes));
+}
 
 void RequestLog::AppendLine(const std::string& line) {
   std::lock_guard lock(mutex_);
   if (file_.is_open()) {
+    if (limits_.fileBytes > 0 && fileSize_ > 0 && fileSize_ + line.size() + 1 > limits_.fileBytes) RotateFile();
     file_ << line << '\n';
     file_.flush();
+    fileSize_ += line.size() + 1;
   }
   lines_.push_back(line);
-  if (lines_.size() > kMemoryLines) lines_.pop_front();
+  memoryBytes_ += line.size();
+  // The newest line always stays, whatever its size.
+  while (lines_.size() > 1 && (lines_.size() > limits_.memoryLines || memoryBytes_ > limits_.memoryBytes)) {
+    memoryBytes_ -= lines_.front().size();
+    lines_.pop_front();
+  }
+}
+
+void RequestLog::RotateFile() {
+  file_.close();
+  std::error_code ec;
+  std::filesystem::rename(path_, path_ + ".1", ec);
+  // Should the rename fail, the log starts over in place rather than grow.
+  file_.open(path_, std::ios::out | std::ios::trunc | std::ios::binary);
+  fileSize_ = 0;
 }
 
 std::vector<std::string> RequestLog::Lines() const {
@@ -85,6 +113,7 @@ std::vector<std::string> RequestLog::Lines() const {
 void RequestLog::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  memoryBytes_ = 0;
 }
 
 void RequestLog::Flush() {

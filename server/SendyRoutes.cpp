@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/JsonBody.h"
 #include "server/Reply.h"
 #include "server/Router.h"
 #include "server/SendyStore.h"
@@ -14,7 +15,7 @@ void SendyRoutes::Register(Router& router) {
   router.Post(R"(/api/sendy/subscribe/(.+))", Access::Bearer, [this](RouteContext& ctx) {
     std::string custom = "{}";
     if (!ctx.req.body.empty()) {
-      const auto body = nlohmann::json::parse(ctx.req.body, nullptr, false);
+      const auto body = JsonBody::Parse<nlohmann::json>(ctx.req.body);
       if (body.is_discarded() || !body.is_object()) return Reply::Error(ctx.res, 400, "Custom fields must be an object");
       for (const auto& [key, value] : body.items()) {
         if (!value.is_string()) return Reply::Error(ctx.res, 400, "Custom field values must be texts");

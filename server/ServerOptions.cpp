@@ -1,5 +1,6 @@
 #include "server/ServerOptions.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -49,7 +50,21 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       {"--key", [&](const std::string& v) { o.keyFile = v; }},
       {"--db", [&](const std::string& v) { o.dbFile = v; }},
       {"--request-log", [&](const std::string& v) { o.requestLogFile = v; }},
+      {"--request-log-max-bytes",
+       [&](const std::string& v) { o.requestLogMaxBytes = ToInt("--request-log-max-bytes", v, 0, 2'000'000'000); }},
       {"--faults", [&](const std::string& v) { o.faultsFile = v; }},
+      {"--keep-alive-timeout",
+       [&](const std::string& v) { o.connections.idle = std::chrono::seconds(ToInt("--keep-alive-timeout", v, 1, 3600)); }},
+      {"--header-timeout",
+       [&](const std::string& v) { o.connections.header = std::chrono::seconds(ToInt("--header-timeout", v, 1, 3600)); }},
+      {"--body-timeout",
+       [&](const std::string& v) { o.connections.body = std::chrono::seconds(ToInt("--body-timeout", v, 1, 3600)); }},
+      {"--max-connections-per-address",
+       [&](const std::string& v) {
+         o.connections.perAddress = static_cast<std::size_t>(ToInt("--max-connections-per-address", v, 1, 100'000));
+       }},
+      {"--workers",
+       [&](const std::string& v) { o.connections.workers = static_cast<std::size_t>(ToInt("--workers", v, 1, 1024)); }},
       {"--seed", [&](const std::string& v) { o.seedFile = v; }},
       {"--settings", [&](const std::string& v) { settingsFile = v; }},
       {"--environment",
@@ -123,7 +138,13 @@ std::string ServerOptions::Usage() {
          "  --cert FILE, --key FILE   TLS certificate and key (default build/certs/server.*)\n"
          "  --db FILE                 SQLite database (default in memory)\n"
          "  --request-log FILE        append every request as one JSON line\n"
+         "  --request-log-max-bytes N rotate the log to FILE.1 past N bytes (default 64 MiB, 0 never)\n"
          "  --faults FILE             fault rules to start with (JSON)\n"
+         "  --keep-alive-timeout S    close a connection idle between requests (default 2)\n"
+         "  --header-timeout S        time from a request's first byte to its end of header (default 5)\n"
+         "  --body-timeout S          time from there to the end of its body (default 30)\n"
+         "  --max-connections-per-address N  open connections of one client (default 64)\n"
+         "  --workers N               threads answering complete requests (default 16)\n"
          "  --seed FILE               seed data (JSON)\n"
          "  --admin                   enable /__admin endpoints (loopback callers only)\n"
          "  --settings FILE           server settings (JSON)\n"

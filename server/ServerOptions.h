@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ConnectionLimits.h"
 #include "server/ServerSettings.h"
 
 namespace orq_server {
@@ -17,9 +18,11 @@ struct ServerOptions {
   std::string keyFile;
   std::string dbFile = ":memory:";
   std::string requestLogFile;  // empty: the log is kept in memory only
+  long long requestLogMaxBytes = 64ll << 20;  // then FILE moves to FILE.1; 0 never
   std::string faultsFile;
   std::string seedFile;
   bool admin = false;
+  ConnectionLimits connections;
   bool help = false;
   ServerSettings settings;
 

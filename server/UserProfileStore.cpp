@@ -7,6 +7,7 @@
 
 #include "server/Crypto.h"
 #include "server/Db.h"
+#include "server/PercentEncoding.h"
 #include "server/Ticks.h"
 
 namespace orq_server {
@@ -23,28 +24,6 @@ std::string AsText(const std::string& jsonText) {
   if (j.is_string()) return j.get<std::string>();
   if (j.is_discarded() || j.is_null()) return {};
   return j.dump();
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string PercentDecode(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
-      i += 2;
-    } else if (s[i] == '+') {
-      out.push_back(' ');
-    } else {
-      out.push_back(s[i]);
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -142,10 +121,8 @@ std::int64_t UserProfileStore::InviteCount(const std::string& userId) {
 
 void UserProfileStore::LogReferrer(const std::string& userId, const std::string& referrer) {
   const std::int64_t now = Ticks::Now();
-  // Arrives raw from the query; the SDK's invite form is itself encoded once
-  // more ("inviteCode%3dabcd"), so decode up to twice.
-  std::string decoded = PercentDecode(referrer);
-  if (decoded.find('%') != std::string::npos) decoded = PercentDecode(decoded);
+  // The SDK's invite form is itself form-encoded ("inviteCode%3dabcd").
+  const std::string decoded = PercentEncoding::Decode(referrer, true);
   std::string code;
   constexpr std::string_view kPrefix = "invitecode=";
   if (Lower(decoded).rfind(kPrefix, 0) == 0) code = Lower(decoded.substr(kPrefix.size()));
@@ -168,6 +145,15 @@ void UserProfileStore::LogReferrer(const std::string& userId, const std::string&
         .Bind(3, now)
         .Run();
   });
+}
+
+std::vector<std::string> UserProfileStore::Referrers(const std::string& userId) {
+  auto lock = db_.Lock();
+  auto rows = db_.Prepare("SELECT referrer FROM referrers WHERE user_id = ?1 ORDER BY id");
+  rows.Bind(1, userId);
+  std::vector<std::string> out;
+  while (rows.Step()) out.push_back(rows.ColumnText(0));
+  return out;
 }
 
 }  // namespace orq_server

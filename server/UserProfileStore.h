@@ -28,9 +28,11 @@ class UserProfileStore {
   // The user's code, made on first request (lower-case letters and digits).
   std::string InviteCode(const std::string& userId);
   std::int64_t InviteCount(const std::string& userId);
-  // Stores the referrer as it came in the query (still percent-encoded);
-  // "inviteCode=<code>" of another user credits that user once.
+  // Stores the referrer text; "inviteCode=<code>" of another user, plain or
+  // form-encoded, credits that user once.
   void LogReferrer(const std::string& userId, const std::string& referrer);
+  // The user's referrers, oldest first.
+  std::vector<std::string> Referrers(const std::string& userId);
 
  private:
   Db& db_;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/JsonBody.h"
+#include "server/PercentEncoding.h"
 #include "server/Reply.h"
 #include "server/Router.h"
 #include "server/UserProfileStore.h"
@@ -28,7 +30,7 @@ std::vector<std::string> SplitFields(const std::string& text) {
 
 void UserRoutes::Register(Router& router) {
   router.Post("/api/user/set", Access::Bearer, [this](RouteContext& ctx) {
-    const auto body = nlohmann::ordered_json::parse(ctx.req.body, nullptr, false);
+    const auto body = JsonBody::Parse<nlohmann::ordered_json>(ctx.req.body);
     if (body.is_discarded() || !body.is_object()) {
       return Reply::Error(ctx.res, 400, "Properties must be a JSON object");
     }
@@ -63,12 +65,14 @@ void UserRoutes::Register(Router& router) {
   });
 
   router.Get("/api/user/log/referrer", Access::Bearer, [this](RouteContext& ctx) {
-    // The client inserts the referrer unescaped, so it may itself hold '&' and '=':
-    // everything after "referrer=" belongs to it.
+    // Everything after "referrer=" belongs to it: a client that inserts the
+    // referrer unescaped sends its own '&' and '=' too. The SDK percent-encodes
+    // it; decoding once stores the text itself either way.
     const auto q = ctx.req.target.find('?');
     const std::string query = q == std::string::npos ? std::string() : ctx.req.target.substr(q + 1);
     constexpr std::string_view kKey = "referrer=";
-    const std::string referrer = query.rfind(kKey, 0) == 0 ? query.substr(kKey.size()) : std::string();
+    const std::string referrer =
+        query.rfind(kKey, 0) == 0 ? PercentEncoding::Decode(std::string_view(query).substr(kKey.size())) : std::string();
     if (referrer.empty()) return Reply::Error(ctx.res, 400, "referrer is missing");
     profiles_.LogReferrer(ctx.session->userId, referrer);
     Reply::Text(ctx.res, "1");

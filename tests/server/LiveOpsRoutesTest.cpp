@@ -46,6 +46,26 @@ TEST_F(LiveOpsRoutesTest, PropertiesKeepTheirJsonFormAndAreReadBackByField) {
   EXPECT_EQ(Get("/api/user/properties?fields=lang", "wrong").first, 401);
 }
 
+// The SDK percent-encodes the referrer; a client that inserts it unescaped
+// sends the same text raw. Either way the text itself is stored.
+TEST_F(LiveOpsRoutesTest, InstallReferrerIsStoredAsItsText) {
+  const struct {
+    const char* wire;
+    const char* stored;
+  } cases[] = {
+      {"utm_source%3Dads%26utm_medium%3Dcpc", "utm_source=ads&utm_medium=cpc"},
+      {"utm_source=ads&utm_medium=cpc", "utm_source=ads&utm_medium=cpc"},
+      {"q%3Da%2Bb%20c%26x%3D%25", "q=a+b c&x=%"},
+      {"100%zz%4", "100%zz%4"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Get(std::string("/api/user/log/referrer?referrer=") + c.wire), Reply(200, "1")) << c.wire;
+    expected.push_back(c.stored);
+  }
+  EXPECT_EQ(ts.server().ReferrersOf(userId), expected);
+}
+
 TEST_F(LiveOpsRoutesTest, InviteReferrerCreditsTheInviterOnceAndNeverItself) {
   const std::string code = Get("/api/user/inviteCode").second;
   ASSERT_EQ(code.size(), 8u);

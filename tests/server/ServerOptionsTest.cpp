@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "server/ServerOptions.h"
@@ -23,7 +24,9 @@ TEST(ServerOptionsTest, DefaultsAreHttpsOnLoopbackWithAnInMemoryDatabase) {
 TEST(ServerOptionsTest, ReadsEveryOption) {
   const auto o = ServerOptions::Parse({"--port", "0", "--host", "0.0.0.0", "--http", "--cert", "c", "--key", "k",
                                        "--db", "d.db", "--request-log", "r.jsonl", "--faults", "f.json", "--seed",
-                                       "s.json", "--admin"});
+                                       "s.json", "--admin", "--request-log-max-bytes", "1000",
+                                       "--keep-alive-timeout", "3", "--header-timeout", "4", "--body-timeout", "6",
+                                       "--max-connections-per-address", "7", "--workers", "9"});
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.host, "0.0.0.0");
   EXPECT_FALSE(o.https);
@@ -34,6 +37,12 @@ TEST(ServerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.faultsFile, "f.json");
   EXPECT_EQ(o.seedFile, "s.json");
   EXPECT_TRUE(o.admin);
+  EXPECT_EQ(o.requestLogMaxBytes, 1000);
+  EXPECT_EQ(o.connections.idle, std::chrono::seconds(3));
+  EXPECT_EQ(o.connections.header, std::chrono::seconds(4));
+  EXPECT_EQ(o.connections.body, std::chrono::seconds(6));
+  EXPECT_EQ(o.connections.perAddress, 7u);
+  EXPECT_EQ(o.connections.workers, 9u);
 }
 
 TEST(ServerOptionsTest, CommandLineOverridesTheSettingsFileWhereverItStands) {
@@ -56,6 +65,8 @@ TEST(ServerOptionsTest, RefusesBadInput) {
       {"--bogus"},           {"--port"},         {"--port", "abc"},        {"--port", "70000"},
       {"--port", "-1"},      {"--port", "12x"},  {"--environment", "2"},   {"--log-batch-size", "-1"},
       {"--settings", bad},   {"--settings", "/nonexistent.json"},         {"--token-ttl", "0"},
+      {"--workers", "0"},    {"--header-timeout", "0"}, {"--max-connections-per-address", "0"},
+      {"--request-log-max-bytes", "-1"},
   };
   for (const auto& args : cases) {
     EXPECT_THROW(ServerOptions::Parse(args), std::invalid_argument) << args[0] << ' ' << args.back();
