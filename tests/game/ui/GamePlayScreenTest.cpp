@@ -271,19 +271,23 @@ TEST_F(GamePlayScreenTest, LeavingFollowsThePlacementPattern) {
 }
 
 TEST_F(GamePlayScreenTest, NextLevelThroughTheInterstitial) {
-  for (bool adReady : {false, true}) {
-    SCOPED_TRACE(adReady);
+  enum class Ad { None, Closed, FailedToDisplay };
+  for (Ad ad : {Ad::None, Ad::Closed, Ad::FailedToDisplay}) {
+    SCOPED_TRACE(int(ad));
     TearDown();
     SetUp();
-    if (adReady) ads.ready = {"win_to_next"};
+    if (ad != Ad::None) ads.ready = {"win_to_next"};
     Enter(5);
     ads.calls.clear();
     screen->OnClickNextLevel(0);
-    if (adReady) {
+    if (ad == Ad::Closed) {
       EXPECT_EQ(data->currentLevel, 5);
       ads.CloseInterstitial();
       EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowInterstitial(win_to_next)", "TrackAdsInterstitial(win_to_next)",
                                                      "AdsLog(6,1,win_to_next,0,3)"}));
+    } else if (ad == Ad::FailedToDisplay) {
+      ads.FailInterstitialDisplay();  // on as if closed, with no view reported
+      EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowInterstitial(win_to_next)"}));
     }
     EXPECT_EQ(data->currentLevel, 6);
     EXPECT_TRUE(screen->coinFx->activeSelf());
