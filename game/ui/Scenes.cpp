@@ -231,8 +231,9 @@ void Scenes::BuildMainMenu() {
   }, "+");
   menu->chooseLevel = chooser;
 
-  menu->tutorialInit = F::Stretch("TutorialInit", safe)->transform();
+  // The skin lesson leads the player through the skin pop-up: it draws above the pop-ups.
   menu->popUpInit = F::Stretch("PopUpInit", safe)->transform();
+  menu->tutorialInit = F::Stretch("TutorialInit", safe)->transform();
 }
 
 void Scenes::BuildGamePlayScreen() {
