@@ -296,6 +296,19 @@ TEST_F(GamePlayScreenTest, NextLevelThroughTheInterstitial) {
   }
 }
 
+TEST_F(GamePlayScreenTest, TheCageKeyArrivesInTheKeySlot) {
+  Enter(5);
+  plat::GameObject* slot = plat::GameObject::Find("KeyObjectTransform");
+  ASSERT_NE(slot, nullptr);  // the cage key's flight looks for it by name
+  EXPECT_FALSE(screen->keyObject->activeSelf());
+  screen->PlayAnimation("GiveKeyObjectAnimation");
+  ASSERT_TRUE(screen->keyObject->activeSelf());
+  const plat::Vector3 key = plat::RectTransform::CanvasPosition(screen->keyObject->transform());
+  const plat::Vector3 at = plat::RectTransform::CanvasPosition(slot->transform());
+  EXPECT_NEAR(key.x, at.x, 0.5);
+  EXPECT_NEAR(key.y, at.y, 0.5);
+}
+
 TEST_F(GamePlayScreenTest, WinPanelShowsTheNativeAdOnlyWhenTheStandInFills) {
   struct Case {
     const char* fill;
