@@ -49,6 +49,7 @@ void AppOpenAdsController::Awake() {
   } else {
     plat::Log::Info("Chưa init consent");
     firstStart_ = true;
+    OpenAdsDone();  // the splash waits for no app-open ad on the very first start
   }
 }
 

@@ -86,6 +86,7 @@ TEST_F(AppOpenAdsControllerTest, TheVeryFirstStartShowsNoAdButTheFirstReturnDoes
   CreateData(9, "{}");  // first run: no consent stored
   CreateAds(true);      // the mediation adapter asks for the load once it is ready
   EXPECT_TRUE(LogContains("Chưa init consent"));
+  EXPECT_TRUE(ads->isOpenAdsDone);  // the splash does not wait for it
   ASSERT_TRUE(RunUntil([this] { return appOpen->_appOpenAd != nullptr; }, 5));
   runner.RunSeconds(3);
   EXPECT_FALSE(LogContains("Showing app open ad."));
