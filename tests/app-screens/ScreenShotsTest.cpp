@@ -145,6 +145,16 @@ TEST_F(ScreenShotsTest, LosePanelWithItsNativeAdAfterALosingMove) {
   EXPECT_LT(lose.Share(0.05, 0.65, 0.95, 0.7, 0xfd, 0xfd, 0xfd, 12), 0.05);
 }
 
+TEST_F(ScreenShotsTest, LevelLessonsStartTheHandOnTheHeroAndTheTapLessonHasItsCaption) {
+  // Just after the lessons appear: the hand has not yet glided far from where it starts.
+  ASSERT_EQ(Run("1.45 shot drag.png\n1.5 quit\n", "--level 1"), 0);
+  ASSERT_EQ(Run("1.45 shot tap.png\n1.5 quit\n", "--level 2"), 0);
+  Picture drag = Shot("drag.png");
+  Picture tap = Shot("tap.png");
+  EXPECT_GT(drag.Share(0.2, 0.88, 0.36, 0.99, 0xff, 0xf0, 0xe0, 25), 0.025);  // the light hand on the hero
+  EXPECT_GT(tap.Share(0.1, 0.26, 0.9, 0.3, 255, 255, 255, 20), 0.1);        // "Tap a floor to fly there"
+}
+
 TEST_F(ScreenShotsTest, SkinLessonPointsAboveTheBannerAndKeepsTheHerosFaceClear) {
   std::ofstream(dir / "data" / "prefs.json") << R"({"first_open_game": 1, "init_consent": 1})";
   std::ofstream(dir / "data" / "data.dat")
