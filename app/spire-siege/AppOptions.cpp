@@ -61,9 +61,10 @@ const std::vector<AppOptions::Option>& AppOptions::Table() {
       {"input-script", Kind::Text, "FILE", "Feed timed pointer events and take screenshots from FILE (lines \"T tap X Y\", \"T down|move|up X Y\", \"T shot FILE\", \"T network off|on\", \"T quit\"; T in game seconds, X Y in 1080x1920 reference pixels from the top-left)."},
       {"frame-times", Kind::Text, "FILE", "With --input-script: write the real duration of every frame in milliseconds to FILE, one per line."},
       {"level", Kind::Int, "N", "Start the gameplay scene at level N (scripted run: ends 3 s after the level's outcome, or at --seconds; one JSON outcome line on stdout; exit code 3 when the level stays undecided)."},
-      {"levels", Kind::Text, "A-B", "With --autoplay: play levels A to B one after the other, one JSON line per level ({\"level\":N,\"result\":\"won\"|\"lost\",\"seconds\":..,\"frames\":..})."},
+      {"levels", Kind::Text, "A-B", "With --autoplay: play levels A to B one after the other, one JSON line per level ({\"level\":N,\"result\":\"won\"|\"lost\",\"seconds\":..,\"frames\":..}). Each level is started directly, past the win panel, its Next and their ads (see --through-panels); the coins and unlocks are saved, into the real data folder unless --data-dir is given."},
       {"plan", Kind::Text, "MOVES", "With --level: make these moves in order, each as soon as the hero may move: \"drag:T.F,tap:T.F,...\" (floor F of enemy tower T, as indexed in the level data; a bare T.F is a drag)."},
       {"autoplay", Kind::Flag, "", "With --level or --levels: a bot plays the solver's winning plan through the pointer events a finger makes."},
+      {"through-panels", Kind::Flag, "", "With --level or --levels: after each outcome the bot presses the result panel's button as a player would, Next (BtnNext, or BtnContinue on the skin-gift panel) after a win and Replay (BtnReplay) after a loss, so the levels follow one another through the panels with their interstitials, rewards and unlocks; a lost level is replayed at most twice."},
       {"level-config", Kind::Text, "FILE", "With --level or --levels: use this level table (Level_Config format) instead of the shipped or remote one."},
       {"level-random", Kind::Text, "FILE", "With --level or --levels: use this level cycle for levels beyond 200 (LevelRandomConfig format)."},
   };

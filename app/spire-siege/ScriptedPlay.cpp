@@ -10,10 +10,14 @@
 #include "game/data/LevelRandom.h"
 #include "game/play/LevelController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/RectTransform.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
+#include "platform/ui/Button.h"
 #include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
 
@@ -53,7 +57,7 @@ std::shared_ptr<T> ReadTable(const std::string& option, const std::string& path,
 }  // namespace
 
 bool ScriptedPlay::Wanted(const AppOptions& options) {
-  for (const char* name : {"level", "levels", "plan", "autoplay", "level-config", "level-random"})
+  for (const char* name : {"level", "levels", "plan", "autoplay", "level-config", "level-random", "through-panels"})
     if (options.Has(name)) return true;
   return false;
 }
@@ -73,6 +77,7 @@ bool ScriptedPlay::ParseRange(const std::string& text, int& first, int& last) {
 std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& options, std::string& error) {
   Setup setup;
   setup.autoplay = options.Has("autoplay");
+  setup.throughPanels = options.Has("through-panels");
   if (options.Has("level") && options.Has("levels")) {
     error = "use either --level or --levels, not both";
     return std::nullopt;
@@ -95,7 +100,7 @@ std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& o
     }
     for (int l = first; l <= last; ++l) setup.levels.push_back(l);
   } else {
-    for (const char* needsLevel : {"plan", "autoplay", "level-config", "level-random"}) {
+    for (const char* needsLevel : {"plan", "autoplay", "level-config", "level-random", "through-panels"}) {
       if (options.Has(needsLevel)) {
         error = std::string("option --") + needsLevel + " needs --level N (or --levels A-B)";
         return std::nullopt;
@@ -185,18 +190,19 @@ void ScriptedPlay::PinTables() {
   if (setup_.levelRandom && data->levelRandom != setup_.levelRandom) data->levelRandom = setup_.levelRandom;
 }
 
-void ScriptedPlay::BeginLevel() {
+void ScriptedPlay::BeginLevel(bool follow) {
   const int level = setup_.levels[index_];
   std::vector<LevelPlayDriver::Move> plan;
   std::string note;
   if (setup_.autoplay) {
     auto solved = SolverPlan(level, note);
     if (!solved && game::DataController::Instance && game::DataController::Instance->GetDataByLevel(level)) {
-      // Nothing to play: report it and go on with the next level.
+      // Nothing to play: report it and go on with the next level (through the panels there
+      // is no way on without a win).
       levelStart_ = plat::Time::time();
       levelStartFrame_ = plat::Time::frameCount();
       Report(LevelPlayDriver::Outcome(), note);
-      if (++index_ < setup_.levels.size()) return BeginLevel();
+      if (!setup_.throughPanels && ++index_ < setup_.levels.size()) return BeginLevel(false);
       return EndAfterDelay();
     }
     if (solved) plan = *solved;
@@ -206,11 +212,15 @@ void ScriptedPlay::BeginLevel() {
   planSize_ = plan.size();
   plat::Log::Info("Scripted play: level " + std::to_string(level) + " plan \"" + LevelPlayDriver::FormatPlan(plan) + "\"");
   driver_ = std::make_unique<LevelPlayDriver>(std::move(plan));
-  driver_->Begin(level);
+  if (follow) {
+    driver_->Follow();
+  } else {
+    driver_->Begin(level);
+  }
   levelStart_ = plat::Time::time();
   levelStartFrame_ = plat::Time::frameCount();
   idleSince_ = -1;
-  phase_ = Phase::Playing;
+  if (!follow) phase_ = Phase::Playing;
 }
 
 void ScriptedPlay::Report(const LevelPlayDriver::Outcome& o, const std::string& note) {
@@ -241,6 +251,90 @@ void ScriptedPlay::EndAfterDelay() {
   endAt_ = plat::Time::time() + kEndDelay;
 }
 
+void ScriptedPlay::AfterOutcome(bool decided, bool won) {
+  if (!setup_.throughPanels || !decided) {
+    if (++index_ < setup_.levels.size()) {
+      BeginLevel(false);
+    } else {
+      EndAfterDelay();
+    }
+    return;
+  }
+  const bool last = index_ + 1 >= setup_.levels.size();
+  if (won) {
+    if (last) return EndAfterDelay();
+    ++index_;
+    replays_ = 0;
+  } else if (replays_ >= kReplayLimit) {
+    // The plan loses every time: the levels after it cannot be reached.
+    plat::Log::Info("Scripted play: level " + std::to_string(setup_.levels[index_]) + " lost " +
+                    std::to_string(replays_ + 1) + " times, the run stops");
+    if (!last) undecided_ = true;
+    return EndAfterDelay();
+  } else {
+    ++replays_;
+  }
+  panelWon_ = won;
+  phase_ = Phase::Panel;
+  panelSince_ = plat::Time::time();
+  buttonSince_ = pressedAt_ = -1;
+  presses_ = 0;
+  pointerDown_ = false;
+}
+
+bool ScriptedPlay::PressableCentre(const std::string& name, float& x, float& y) {
+  plat::GameObject* g = plat::GameObject::Find(name);
+  auto* button = g ? g->GetComponent<plat::Button>() : nullptr;
+  auto* rect = g ? g->GetComponent<plat::RectTransform>() : nullptr;
+  if (button == nullptr || rect == nullptr || !button->interactable || !button->isActiveAndEnabled()) return false;
+  const plat::Rect r = rect->GetScreenRect();
+  x = r.x + r.width * 0.5f;
+  y = r.y + r.height * 0.5f;
+  return true;
+}
+
+std::string ScriptedPlay::PanelButton(bool won) {
+  float x = 0, y = 0;
+  if (!won) return kReplayButton;
+  return PressableCentre(kNextButton, x, y) || !PressableCentre(kGiftNextButton, x, y) ? kNextButton : kGiftNextButton;
+}
+
+// The press is a finger's: down on the button's centre, up there the next frame. It is not
+// repeated while the game may still be leading on (an ad on screen, the scene loading).
+void ScriptedPlay::OnPanelFrame(double now) {
+  if (driver_ && pressedAt_ >= 0 && driver_->started()) {
+    phase_ = Phase::Playing;
+    levelStart_ = now;
+    levelStartFrame_ = plat::Time::frameCount();
+    idleSince_ = -1;
+    return;
+  }
+  if (pointerDown_) {
+    plat::Input::InjectPointerUp(pressX_, pressY_);
+    pointerDown_ = false;
+    return;
+  }
+  if (pressedAt_ >= 0 && now - pressedAt_ < kPanelLimit) return;
+  const std::string name = PanelButton(panelWon_);
+  if (presses_ >= kPressTries || (pressedAt_ < 0 && now - panelSince_ >= kPanelLimit)) {
+    plat::Log::Info("Scripted play: " + name + " did not lead to the next level, the run stops");
+    undecided_ = true;
+    return EndAfterDelay();
+  }
+  if (!PressableCentre(name, pressX_, pressY_)) {
+    buttonSince_ = -1;
+    return;
+  }
+  if (buttonSince_ < 0) buttonSince_ = now;
+  if (now - buttonSince_ < kPanelSettle) return;
+  plat::Log::Info("Scripted play: pressing " + name);
+  plat::Input::InjectPointerDown(pressX_, pressY_);
+  pointerDown_ = true;
+  pressedAt_ = now;
+  buttonSince_ = -1;
+  if (presses_++ == 0) BeginLevel(true);
+}
+
 void ScriptedPlay::OnFrame() {
   if (phase_ == Phase::Done) return;
   PinTables();
@@ -257,7 +351,7 @@ void ScriptedPlay::OnFrame() {
     case Phase::WaitData:
       if (DataReady()) {
         PinTables();
-        BeginLevel();
+        BeginLevel(false);
       }
       return;
     case Phase::Playing: {
@@ -281,13 +375,12 @@ void ScriptedPlay::OnFrame() {
       }
       if (!over) return;
       Report(o, note);
-      if (++index_ < setup_.levels.size()) {
-        BeginLevel();
-      } else {
-        EndAfterDelay();
-      }
+      AfterOutcome(o.decided, o.won);
       return;
     }
+    case Phase::Panel:
+      OnPanelFrame(now);
+      return;
     case Phase::Ending:
       if (now + 1e-9 < endAt_) return;
       phase_ = Phase::Done;

@@ -2,6 +2,9 @@
 // The scripted run of --level / --levels: plays levels of the gameplay scene with a given
 // plan or the solver's plan (through LevelPlayDriver, i.e. injected pointer events), prints
 // one JSON outcome line per level, and ends the run 3 s after the last outcome or at --seconds.
+// Each level is started directly, unless --through-panels: then the first one is, and the
+// bot presses the result panel's buttons as a player would (Next after a win, Replay after a
+// loss), so the level flow with its interstitials, rewards and unlocks runs as in play.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +32,14 @@ class ScriptedPlay {
   static constexpr double kIdleLimit = 15;               // plan done, hero idle this long: undecided
   static constexpr double kDataWaitLimit = 3;            // the data component's tables, at the latest
   static constexpr int kExitUndecided = 3;
+  static constexpr double kPanelSettle = 1.0;  // game seconds the panel's button is shown before the press
+  static constexpr double kPanelLimit = 30;    // for the button to show, and for the next level after a press
+  static constexpr int kPressTries = 3;
+  static constexpr int kReplayLimit = 2;       // replays of a lost level before the run gives up
+  // The buttons the bot presses, by the panel they sit on.
+  static constexpr const char* kNextButton = "BtnNext";
+  static constexpr const char* kGiftNextButton = "BtnContinue";  // "No, thanks" of the skin gift
+  static constexpr const char* kReplayButton = "BtnReplay";
 
   struct Setup {
     std::vector<int> levels;
@@ -37,6 +48,7 @@ class ScriptedPlay {
     std::shared_ptr<game::LevelConfig> levelConfig;  // from --level-config
     std::shared_ptr<game::LevelRandom> levelRandom;  // from --level-random
     std::optional<double> seconds;
+    bool throughPanels = false;  // --through-panels
   };
 
   // True when any scripted option is given (FromOptions then says whether they fit together).
@@ -64,13 +76,18 @@ class ScriptedPlay {
   static std::optional<std::vector<game::LevelPlayDriver::Move>> SolverPlan(int level, std::string& note);
 
  private:
-  enum class Phase { WaitData, Playing, Ending, Done };
+  enum class Phase { WaitData, Playing, Panel, Ending, Done };
   void OnFrame();
   bool DataReady();
   void PinTables();
-  void BeginLevel();
+  void BeginLevel(bool follow);
   void Report(const game::LevelPlayDriver::Outcome& o, const std::string& note);
   void EndAfterDelay();
+  // After an outcome: the next level directly, the panel's button, or the end.
+  void AfterOutcome(bool decided, bool won);
+  void OnPanelFrame(double now);
+  static std::string PanelButton(bool won);
+  static bool PressableCentre(const std::string& name, float& x, float& y);
 
   Setup setup_;
   std::ostream& out_;
@@ -86,6 +103,15 @@ class ScriptedPlay {
   double endAt_ = 0;
   bool undecided_ = false;
   bool ended_ = false;
+  // The panel step: the outcome it follows, when its button showed, the press under way.
+  bool panelWon_ = false;
+  double buttonSince_ = -1;
+  double panelSince_ = 0;
+  double pressedAt_ = -1;
+  int presses_ = 0;
+  int replays_ = 0;
+  bool pointerDown_ = false;
+  float pressX_ = 0, pressY_ = 0;
 };
 
 }  // namespace app

@@ -26,6 +26,9 @@ class AdsManager : public plat::SingleInstance<AdsManager> {
   bool isShowInterstitial = false;
   bool isShowrewarded = false;
   bool shouldShowOpenOnClose = false;
+  // Set while an interstitial's close action runs for an ad that failed to display: the flow
+  // goes on, but there is no view to report.
+  bool interstitialDisplayFailed = false;
 
   // What the splash waits for (the scene loader reads these).
   bool isMediationInitDone = false;

@@ -48,6 +48,8 @@ void AppOpenAdsController::Awake() {
     LoadAd();
   } else {
     plat::Log::Info("Chưa init consent");
+    firstStart_ = true;
+    OpenAdsDone();  // the splash waits for no app-open ad on the very first start
   }
 }
 
@@ -87,7 +89,7 @@ void AppOpenAdsController::OnLoaded(std::shared_ptr<plat::AppOpenAd> ad, const p
 plat::Routine AppOpenAdsController::ShowOnSplash() {
   co_await plat::Wait(SPLASH_SHOW_DELAY);
   const bool loading = isSceneLoading ? isSceneLoading() : false;
-  if (!isDisplayOpenAds && ActiveSceneName() == kSplash && !loading) ShowAd(false);
+  if (!isDisplayOpenAds && !firstStart_ && ActiveSceneName() == kSplash && !loading) ShowAd(false);
 }
 
 void AppOpenAdsController::ShowAd(bool) {

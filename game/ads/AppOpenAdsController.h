@@ -47,6 +47,9 @@ class AppOpenAdsController : public plat::SingleInstance<AppOpenAdsController> {
 
   int appStateId_ = 0;
   bool claimed_ = false;
+  // The very first start of the game (no consent stored yet): a new player is not welcomed
+  // back with an ad on the splash; the ad loaded then waits for the first return to the app.
+  bool firstStart_ = false;
 };
 
 }  // namespace game

@@ -75,6 +75,7 @@ void MediationAdsController::InitializeInterstitialAds() {
             [this](const std::string&, const plat::MediationErrorInfo& e, const plat::MediationAdInfo&) {
               plat::Log::Info("Interstitial failed to display with error code: " + e.codeName);
               if (AdsManager::Instance) AdsManager::Instance->isShowInterstitial = false;
+              RunCloseAfterDisplayFailure();
               LoadInterstitial();
             });
   Subscribe(unsubscribe_, s.OnInterstitialHiddenEvent,
@@ -124,6 +125,17 @@ void MediationAdsController::FinishInterstitialClose() {
   nameAds.clear();
   if (AdsManager::Instance) AdsManager::Instance->isShowInterstitial = false;
   LoadInterstitial();
+}
+
+// The screen that asked for the ad waits on its close action (Next, Replay, Home): without it
+// the player would be stuck on the panel, pressing a button that fails again each time.
+void MediationAdsController::RunCloseAfterDisplayFailure() {
+  AdAction close = OnInterstitialClose;
+  if (!close) return;
+  AdsManager* manager = AdsManager::Instance;
+  if (manager) manager->interstitialDisplayFailed = true;
+  close();
+  if (AdsManager::Instance) AdsManager::Instance->interstitialDisplayFailed = false;
 }
 
 bool MediationAdsController::IsInterstitialAdsReady() {

@@ -59,6 +59,7 @@ class MediationAdsController : public plat::Component, public IAdsInterface {
   void OnInterstitialLoadFailed(const plat::MediationErrorInfo& error);
   void OnInterstitialHidden();
   void FinishInterstitialClose();
+  void RunCloseAfterDisplayFailure();
   void OnRewardedLoadFailed(const plat::MediationErrorInfo& error);
   void OnRewardReceived();
   void OnRewardedHidden();

@@ -5,6 +5,7 @@
 #include "game/data/StringEnum.h"
 #include "game/services/CloudServiceController.h"
 #include "game/services/PlayerClassifyController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/system/DataFolder.h"
@@ -45,6 +46,7 @@ void DataController::Awake() {
     plat::Prefs::SetInt(kFirstOpenGame, 1);
   }
   plat::Time::SetTargetFrameRate(60);
+  plat::Engine::Get().SetRunInBackground(false);
   StartCoroutine(StartUp());
 }
 

@@ -11,7 +11,10 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Camera.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
 #include "platform/system/Log.h"
 
 namespace game {
@@ -30,15 +33,29 @@ void KeyObject::OnInteract() {
   }
 }
 
+// Where the key is to go, in the world it flies in: an interface element (the screen's key
+// slot) is taken from the screen through the camera, so the key meets it where it is drawn.
+plat::Vector3 KeyObject::GoalPoint(const plat::Transform* goal) const {
+  const auto* rect = goal->gameObject()->GetComponent<plat::RectTransform>();
+  const plat::Canvas* canvas = rect ? rect->canvas() : nullptr;
+  plat::Camera* cam = plat::Camera::main();
+  if (canvas == nullptr || !canvas->isScreenLaidOut() || cam == nullptr) return goal->position();
+  // Screen-laid-out canvas units are reference screen pixels.
+  plat::Vector3 screen = plat::RectTransform::CanvasPosition(goal);
+  plat::Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  world.z = transform()->position().z;
+  return world;
+}
+
 plat::Routine KeyObject::MoveTo(plat::Ref<plat::Transform> goal) {
   float elapsed = 0;
   while (elapsed < kFlightTime && goal) {
     transform()->SetPosition(
-        plat::Vector3::Lerp(transform()->position(), goal->position(), std::clamp(elapsed * 2.0f, 0.0f, 1.0f)));
+        plat::Vector3::Lerp(transform()->position(), GoalPoint(goal.get()), std::clamp(elapsed * 2.0f, 0.0f, 1.0f)));
     elapsed += plat::Time::deltaTime();
     co_await plat::NextFrame();
   }
-  if (goal) transform()->SetPosition(goal->position());
+  if (goal) transform()->SetPosition(GoalPoint(goal.get()));
 }
 
 void KeyObject::HideKey() {
@@ -49,7 +66,7 @@ void KeyObject::HideKey() {
 plat::Routine KeyObject::FlyToKeySlot() {
   flights_++;
   // The slot belongs to the gameplay screen; without the screen the key finishes in place.
-  plat::GameObject* slot = plat::GameObject::Find("KeyObjectTransform");
+  plat::GameObject* slot = plat::GameObject::Find(kKeySlotName);
   plat::Ref<plat::Transform> goal = slot ? slot->transform() : transform();
   co_await plat::Wait(kWaitBeforeFlight);
   plat::Log::Info("Start move");

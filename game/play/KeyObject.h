@@ -17,6 +17,7 @@ class KeyObject : public BaseObject {
   static constexpr float kWaitBeforeFlight = 1.0f;
   static constexpr float kFlightTime = 0.5f;
   static constexpr float kUnlockDelay = 0.5f;
+  static constexpr const char* kKeySlotName = "KeyObjectTransform";  // the gameplay screen's key slot
 
   plat::SpriteRenderer* image = nullptr;
   plat::Collider2D* collider = nullptr;
@@ -33,6 +34,7 @@ class KeyObject : public BaseObject {
   plat::Routine FlyToBlock(plat::Ref<BlockObject> block);
   // Eases the key toward `goal` for the flight time, then snaps onto it.
   plat::Routine MoveTo(plat::Ref<plat::Transform> goal);
+  plat::Vector3 GoalPoint(const plat::Transform* goal) const;
   void HideKey();
   int flights_ = 0;
 };

@@ -89,13 +89,17 @@ LevelPlayDriver::~LevelPlayDriver() {
 void LevelPlayDriver::Begin(int level) {
   if (!plat::SceneManager::IsRegistered(MainGameScene::kName)) MainGameScene::Register();
   if (DataController::Instance) DataController::Instance->currentLevel = level;
+  Follow();
+  plat::SceneManager::LoadScene(MainGameScene::kName);
+}
+
+void LevelPlayDriver::Follow() {
   if (MessageManager::Instance && !subscribed_) {
     MessageManager::Instance->AddSubcriber(TeeMessageType::OnGameWin, this);
     MessageManager::Instance->AddSubcriber(TeeMessageType::OnGameLose, this);
     subscribed_ = true;
   }
   staleLevel_ = LevelController::Instance;
-  plat::SceneManager::LoadScene(MainGameScene::kName);
   if (!hook_) hook_ = plat::Engine::Get().AddPreFrameHook([this] { OnFrame(); });
   outcome_ = Outcome();
   stopped_ = false;

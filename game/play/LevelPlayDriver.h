@@ -49,8 +49,13 @@ class LevelPlayDriver : public IMessageHandle {
   // Sets the level to play, loads the gameplay scene (registered if needed) and drives it from
   // the next frame on. The caller runs the frames (HeadlessRunner, the app's loop).
   void Begin(int level);
+  // The same for a gameplay scene that the game itself loads next (a panel's Next or Replay):
+  // drives the first new level controller that appears, at whatever level the game chose.
+  void Follow();
   // Decided, or there is nothing to play (the level number has no data).
   bool finished() const { return outcome_.decided || stopped_; }
+  // The level it drives has appeared (its first frame has run).
+  bool started() const { return active_; }
   const Outcome& outcome() const { return outcome_; }
   // Begin, then runs headless frames until the level is decided or maxSeconds have passed.
   Outcome Play(int level, double maxSeconds = 180, double step = 1.0 / 60.0);

@@ -3,6 +3,7 @@
 #include "game/play/BaseEnemy.h"
 #include "game/play/BlockObject.h"
 #include "game/play/IGamePlayScreen.h"
+#include "game/play/IMainMenuScreen.h"
 #include "game/play/LevelController.h"
 #include "game/play/Player.h"
 #include "platform/render/Text.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 
@@ -116,17 +118,28 @@ plat::Routine TutorialManager::CalculateLesson() {
 }
 
 void TutorialManager::OnClickSkinBtn() {
-  // The main menu opens its skin pop-up itself once it exists; here the lesson moves on.
+  if (auto* menu = plat::GameObject::FindObjectOfType<IMainMenuScreen>()) menu->OnClickSkinBtn();
   Advance();
 }
 
+bool TutorialManager::ClickButton(const char* name) {
+  plat::GameObject* g = plat::GameObject::Find(name);
+  plat::Button* button = g ? g->GetComponent<plat::Button>() : nullptr;
+  if (button == nullptr) {
+    plat::Log::Error(std::string("Tutorial: no button ") + name);
+    return false;
+  }
+  button->onClick.Invoke();
+  return true;
+}
+
 void TutorialManager::OnClickFreeBtn() {
-  plat::Log::Debug("tutorial: BtnFree");
+  ClickButton("BtnFree");
   Advance();
 }
 
 void TutorialManager::AutoUseSkin() {
-  plat::Log::Debug("tutorial: BtnUse");
+  ClickButton("BtnUse");
   plat::Prefs::SetInt("done_tutorial_skin", 1);
   plat::Destroy(gameObject(), kDestroyDelay);
 }

@@ -46,6 +46,8 @@ class TutorialManager : public plat::Component {
  private:
   void Advance();
   void ShowHand(bool on);
+  // Runs the click action of the active button of that name, as a press would.
+  static bool ClickButton(const char* name);
   plat::Routine CalculateLesson();
   plat::Tween handTween_;
 };

@@ -18,6 +18,7 @@ void TutorialStep::Update() {
   if (!isCurrent()) return;
   if (plat::Input::GetMouseButtonDown(0)) Run(onPlayerHold);
   if (isCurrent() && plat::Input::GetMouseButtonUp(0)) Run(onPlayerDrag);
+  if (isCurrent()) Run(onUpdate);
 }
 
 }  // namespace game

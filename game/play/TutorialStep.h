@@ -15,6 +15,7 @@ class TutorialStep : public plat::State {
   std::vector<Action> onExitState;
   std::vector<Action> onPlayerHold;  // the pointer went down this frame
   std::vector<Action> onPlayerDrag;  // the pointer went up this frame
+  std::vector<Action> onUpdate;      // every frame while the step is current, after the pointer
 
   void OnEnterState() override;
   void OnExitState() override;

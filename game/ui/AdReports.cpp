@@ -32,10 +32,13 @@ void AdReports::RewardEarnedTrack(const std::string& placement) { ScreenServices
 
 void AdReports::RewardEarnedLog(const std::string& placement) { Log(kVideoReward, placement, kView); }
 
+// A close action that runs after a failed display reports no view.
 void AdReports::InterstitialViewedTrack(const std::string& placement) {
-  ScreenServices::Get().TrackAdsInterstitial(placement);
+  if (!ScreenServices::Get().InterstitialDisplayFailed()) ScreenServices::Get().TrackAdsInterstitial(placement);
 }
 
-void AdReports::InterstitialViewedLog(const std::string& placement) { Log(kInterstitial, placement, kView); }
+void AdReports::InterstitialViewedLog(const std::string& placement) {
+  if (!ScreenServices::Get().InterstitialDisplayFailed()) Log(kInterstitial, placement, kView);
+}
 
 }  // namespace game

@@ -21,6 +21,8 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/Camera.h"
+#include "platform/render/RectTransform.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Log.h"
 
@@ -331,18 +333,37 @@ plat::Routine GamePlayUIController::KeyFlight() {
   double elapsed = 0;
   do {
     if (!destination) break;
-    const plat::Vector3 to = destination->position() + plat::Vector3{0, 0.5f, 0};
+    // The target lives in the level's world; the key is an interface element drawn in screen
+    // pixels: the point above the target is met where the camera shows it.
+    const plat::Vector3 to = ScreenPointOf(destination->position() + plat::Vector3{0, 0.5f, 0});
     const float k = std::clamp(float(elapsed) * 2.0f, 0.0f, 1.0f);
     plat::Transform* key = keyObject->transform();
-    key->SetPosition(plat::Vector3::Lerp(key->position(), to, k));
+    const plat::Vector3 now = plat::RectTransform::CanvasPosition(key);
+    key->SetPosition(plat::RectTransform::WorldPositionDrawnAt(key, plat::Vector3::Lerp(now, to, k)));
     co_await plat::NextFrame();
     elapsed = plat::Time::time() - start;
   } while (elapsed < 0.5);
   keyObject->SetActive(false);
 }
 
+plat::Vector3 GamePlayUIController::ScreenPointOf(plat::Vector3 world) {
+  plat::Camera* cam = plat::Camera::main();
+  plat::Vector3 p = cam ? cam->WorldToScreenPoint(world) : world;
+  p.z = 0;
+  return p;
+}
+
 void GamePlayUIController::PlayAnimation(const std::string& clip) {
   if (anim != nullptr) anim->Play(clip);
+  if (clip == "GiveKeyObjectAnimation") ShowKeyInSlot();
+}
+
+// The key that flew to the slot is now the screen's own key, shown there.
+void GamePlayUIController::ShowKeyInSlot() {
+  if (keyObject == nullptr || keySlot == nullptr) return;
+  keyObject->SetActive(true);
+  plat::Transform* key = keyObject->transform();
+  key->SetPosition(plat::RectTransform::WorldPositionDrawnAt(key, plat::RectTransform::CanvasPosition(keySlot)));
 }
 
 void GamePlayUIController::AddMenuActionToNotice() {

@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Vector3.h"
 
 namespace plat {
 class Animator;
@@ -33,6 +34,7 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
   plat::Image* missionImage = nullptr;
   plat::Text* missionText = nullptr;
   plat::GameObject* keyObject = nullptr;
+  plat::Transform* keySlot = nullptr;  // "KeyObjectTransform": where the key waits for the cage
   plat::Animator* anim = nullptr;
   plat::GameObject* btnMusicOn = nullptr;
   plat::GameObject* btnMusicOff = nullptr;
@@ -90,6 +92,8 @@ class GamePlayUIController : public plat::Component, public IMessageHandle, publ
   plat::Routine NextLevelRoutine(float delay);
   plat::Routine LoadCollapsibleBanner();
   plat::Routine KeyFlight();
+  void ShowKeyInSlot();
+  static plat::Vector3 ScreenPointOf(plat::Vector3 world);
   void ChangeState(const char* name);
   void LogWin();
   bool KeepDecidedWin();

@@ -38,6 +38,10 @@ bool GameScreenServices::MediationInitDone() {
 
 bool GameScreenServices::OpenAdsDone() { return AdsManager::Instance != nullptr && AdsManager::Instance->isOpenAdsDone; }
 
+bool GameScreenServices::InterstitialDisplayFailed() {
+  return AdsManager::Instance != nullptr && AdsManager::Instance->interstitialDisplayFailed;
+}
+
 void GameScreenServices::CollapsibleLoadAd(bool isCollapse) {
   if (CollapsibleBanner::Instance != nullptr) CollapsibleBanner::Instance->LoadAd(isCollapse);
 }

@@ -14,6 +14,7 @@ class GameScreenServices : public ScreenServices {
   void HideBannerAds() override;
   bool MediationInitDone() override;
   bool OpenAdsDone() override;
+  bool InterstitialDisplayFailed() override;
 
   void CollapsibleLoadAd(bool isCollapse) override;
   void CollapsibleHideAd() override;

@@ -3,6 +3,7 @@
 // skin, the panels, the skin lesson at level 10 and the start of a level.
 #include <string>
 
+#include "game/play/IMainMenuScreen.h"
 #include "game/play/IMessageHandle.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,7 @@ class Text;
 namespace game {
 
 
-class MainMenuController : public plat::Component, public IMessageHandle {
+class MainMenuController : public plat::Component, public IMessageHandle, public IMainMenuScreen {
  public:
   static constexpr int kSkinLessonLevel = 10;
   static constexpr int kMaxFlyingCoins = 5;
@@ -46,7 +47,7 @@ class MainMenuController : public plat::Component, public IMessageHandle {
   void ChooseLevel(const std::string& level);
   void OnClickSettingBtn();
   void OnClickShopBtn();
-  void OnClickSkinBtn();
+  void OnClickSkinBtn() override;
   // Points are canvas positions (plat::RectTransform::CanvasPosition), so coins start and land
   // where the elements are drawn.
   void SpawnEarnGoldEffect(plat::Vector3 spawnPos, int amount);

@@ -3,11 +3,11 @@
 #include "game/data/DataController.h"
 #include "game/services/Notification.h"
 #include "game/ui/CoinListener.h"
-#include "game/ui/MainMenuController.h"
 #include "game/ui/PopupCommon.h"
 #include "game/ui/RewardCanvasController.h"
 #include "game/ui/RewardItem.h"
 #include "game/ui/SettingCanvas.h"
+#include "game/ui/SkinLesson.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/SkinShopItem.h"
 #include "game/ui/SkinPicture.h"
@@ -24,7 +24,6 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/Transform.h"
 #include "platform/system/Localization.h"
-#include "platform/system/Prefs.h"
 
 namespace game {
 
@@ -248,20 +247,6 @@ plat::Template Panels::RewardPopUp() {
   };
 }
 
-plat::Template Panels::SkinTutorial() {
-  return [](plat::Transform* parent) {
-    plat::GameObject* root = F::Stretch("TutorialSkin", parent);
-    F::Image("Dim", root->transform(), "dim", F::kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f});
-    F::Text("Caption", root->transform(), "New skins are waiting!", F::kCenter, {0, 250}, {900, 150}, 64)->bold = true;
-    F::Image("hand", root->transform(), "hand", F::kBottomRight, {-200, 330}, {160, 160});
-    plat::Ref<plat::GameObject> self(root);
-    F::Button("BtnSkin", root->transform(), "button_purple", F::kCenter, {0, 0}, {480, 150}, [self] {
-      if (auto* menu = plat::GameObject::FindObjectOfType<MainMenuController>()) menu->OnClickSkinBtn();
-      plat::Prefs::SetInt("done_tutorial_skin", 1);
-      if (plat::GameObject* g = self.get()) plat::Destroy(g);
-    }, "Skins");
-    return root;
-  };
-}
+plat::Template Panels::SkinTutorial() { return SkinLesson::Overlay(); }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "game/ads/NativeAdsController.h"
 #include "game/data/DataController.h"
+#include "game/play/KeyObject.h"
 #include "game/play/MainGameScene.h"
 #include "game/play/MessageManager.h"
 #include "game/services/NoticePopUp.h"
@@ -231,8 +232,9 @@ void Scenes::BuildMainMenu() {
   }, "+");
   menu->chooseLevel = chooser;
 
-  menu->tutorialInit = F::Stretch("TutorialInit", safe)->transform();
+  // The skin lesson leads the player through the skin pop-up: it draws above the pop-ups.
   menu->popUpInit = F::Stretch("PopUpInit", safe)->transform();
+  menu->tutorialInit = F::Stretch("TutorialInit", safe)->transform();
 }
 
 void Scenes::BuildGamePlayScreen() {
@@ -343,6 +345,11 @@ void Scenes::BuildGamePlayScreen() {
   setting->SetActive(false);
   screen->setting = setting;
 
+  // The key slot in the top band, between the skin button and Skip: a cage key flies into it
+  // and waits there until the hero reaches the cage.
+  plat::GameObject* keySlot = F::Image(KeyObject::kKeySlotName, play->transform(), "button_round_gray", F::kTop, {0, -395},
+                                       {130, 130}, {1, 1, 1, 0.55f})->gameObject();
+  screen->keySlot = keySlot->transform();
   screen->keyObject = F::Image("Key", safe, "key", F::kCenter, {0, 0}, {110, 110})->gameObject();
   screen->keyObject->SetActive(false);
   screen->coinFx = F::Image("CoinFx", safe, "coin_burst", F::kCenter, {0, 0}, {600, 600})->gameObject();

@@ -23,6 +23,8 @@ class ScreenServices {
   // What the splash waits for: the mediation SDK has started, the app-open ad is over.
   virtual bool MediationInitDone() { return false; }
   virtual bool OpenAdsDone() { return false; }
+  // The interstitial whose close action is running failed to display: nothing was viewed.
+  virtual bool InterstitialDisplayFailed() { return false; }
 
   // Collapsible banner.
   virtual void CollapsibleLoadAd(bool isCollapse);

@@ -378,6 +378,10 @@ void Engine::StepTicks(Time::Ticks realDelta) {
     return;
   }
   MainThread::BindCurrentThread();
+  if (paused_ && !runInBackground_) {
+    Time::PassRealtime(realDelta);
+    return;
+  }
   inFrame_ = true;
   Time::BeginFrame(realDelta);
   RunHooks(preHooks_);
@@ -507,6 +511,7 @@ void Engine::Reset() {
   activeScene_ = nullptr;
   persistentScene_ = nullptr;
   paused_ = quitRequested_ = quitDone_ = false;
+  runInBackground_ = true;
   MainThread::Clear();
   Time::ResetClock();
 }

@@ -44,6 +44,11 @@ class Engine {
 
   void Pause(bool paused);  // OnApplicationPause(paused) on every awake component, once per change
   bool paused() const { return paused_; }
+  // false: while paused (the app in the background) Step runs no frame: game time, fixed
+  // steps, updates, routines and tweens stand still and main-thread jobs wait; only real time
+  // passes, so real-time waits resume on the first frame back once their deadline is due.
+  void SetRunInBackground(bool run) { runInBackground_ = run; }
+  bool runInBackground() const { return runInBackground_; }
   // OnApplicationQuit on every component, then destroys every object; later Steps do
   // nothing. Called inside a frame it takes effect at the end of that frame.
   void Quit();
@@ -164,6 +169,7 @@ class Engine {
   int nextId_ = 1;
   bool inFrame_ = false;
   bool paused_ = false;
+  bool runInBackground_ = true;
   bool quitRequested_ = false;
   bool quitDone_ = false;
   ErrorHandler errorHandler_;

@@ -81,6 +81,8 @@ void Time::BeginFrame(Ticks realDelta) {
   ++c.frameCount;
 }
 
+void Time::PassRealtime(Ticks realDelta) { C().realTicks += std::max<Ticks>(realDelta, 0); }
+
 bool Time::NextFixedStep() {
   Clock& c = C();
   if (c.fixedTicks + c.fixedDelta > c.gameTicks) return false;

@@ -44,6 +44,8 @@ class Time {
   static void ResetClock();
   // Starts a frame; returns the game delta ticks of the frame.
   static void BeginFrame(Ticks realDelta);
+  // Real time passes while the app is stopped in the background; no frame, no game time.
+  static void PassRealtime(Ticks realDelta);
   static bool NextFixedStep();  // advances fixed time when a step is due
   static void SetInFixedStep(bool on);
 };

@@ -98,8 +98,12 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
       Engine::Get().Quit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Get().Pause(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Get().Pause(false);
+      // A desktop window in the background is one the player cannot see: minimised or hidden.
+      // Clicking another window only moves the focus; the game goes on in view.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) Engine::Get().Pause(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+        Engine::Get().Pause(false);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::Get().Quit();
       break;
     case SDL_MOUSEBUTTONDOWN:

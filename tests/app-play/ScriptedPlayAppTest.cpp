@@ -112,12 +112,83 @@ TEST_F(ScriptedPlayApp, SecondsCutsAnUndecidedLevel) {
   EXPECT_EQ(lines[0].value("note", ""), "the run reached --seconds");
 }
 
+// Log lines of a traced run, and its outcome lines.
+struct TracedRun {
+  std::vector<std::string> logs;
+  std::vector<nlohmann::json> outcomes;
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : logs) n += l.rfind(text, 0) == 0;
+    return n;
+  }
+};
+
+TracedRun Traced(const std::string& out) {
+  TracedRun t;
+  for (const auto& l : Lines(out)) {
+    if (l.value("kind", "") == "log") t.logs.push_back(l.value("text", ""));
+    if (l.value("kind", "") == "outcome") t.outcomes.push_back(l);
+  }
+  return t;
+}
+
+TEST_F(ScriptedPlayApp, ThroughThePanelsNextLeadsFromLevelToLevelWithItsAds) {
+  struct Case {
+    const char* name;
+    const char* ads;
+  };
+  for (const Case c : {Case{"ads shown", ""}, Case{"ads failing to display", "--ads-fail-display"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "data");
+    const RunResult r = Run(std::string("--trace --autoplay --levels 3-5 --through-panels ") + c.ads);
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    const TracedRun t = Traced(r.out);
+    ASSERT_EQ(t.outcomes.size(), 3u) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(t.outcomes[i].value("level", 0), 3 + i);
+      EXPECT_EQ(t.outcomes[i].value("result", ""), "won");
+    }
+    EXPECT_EQ(t.Count("Scripted play: pressing BtnNext"), 2);
+    // Level 3 is the first with interstitials. A shown one starts the cooldown that the next
+    // Next waits out; one that failed to display counts nothing, so the next Next tries again.
+    const int shows = c.ads[0] ? 2 : 1;
+    EXPECT_EQ(t.Count("Show Interstitial win_to_next"), shows);
+    EXPECT_EQ(t.Count("Interstitial dismissed"), c.ads[0] ? 0 : 1);
+    EXPECT_EQ(t.Count("Interstitial failed to display"), c.ads[0] ? shows : 0);
+    // The panels paid and unlocked as in play.
+    const nlohmann::json saved = nlohmann::json::parse(apptest::ReadFile(dir_ / "data" / "data.dat"));
+    EXPECT_EQ(saved.value("maxLevelUnlock", 0), 6);
+    EXPECT_EQ(saved.value("coin", 0), 300);
+  }
+}
+
+TEST_F(ScriptedPlayApp, ThroughThePanelsALossIsReplayedFromTheLosePanel) {
+  const RunResult r = Run("--trace --level 5 --plan drag:0.0 --through-panels");
+  ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+  const TracedRun t = Traced(r.out);
+  ASSERT_EQ(t.outcomes.size(), 3u);  // played, then replayed twice
+  for (const auto& o : t.outcomes) {
+    EXPECT_EQ(o.value("level", 0), 5);
+    EXPECT_EQ(o.value("result", ""), "lost");
+  }
+  EXPECT_EQ(t.Count("Scripted play: pressing BtnReplay"), 2);
+}
+
+TEST_F(ScriptedPlayApp, HelpTellsWhatAScriptedRunBypassesAndWhichButtonsTheBotPresses) {
+  const RunResult r = game_.Run("--help");
+  ASSERT_EQ(r.exitCode, 0);
+  for (const char* text : {"past the win panel, its Next and their ads", "into the real data folder unless --data-dir",
+                           "--through-panels", "BtnNext", "BtnContinue", "BtnReplay"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
 TEST_F(ScriptedPlayApp, BadScriptedOptionsAreUsageErrors) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"--level 5 --plan drag:0.x", "--plan"},
       {"--level 5 --plan jump:0.1", "unknown move kind"},
       {"--level 5 --plan drag:0.1 --autoplay", "either --plan or --autoplay"},
       {"--plan drag:0.1", "needs --level"},
+      {"--through-panels", "needs --level"},
       {"--levels 1-3", "--autoplay"},
       {"--levels 4-2 --autoplay", "--levels"},
       {"--level 0", "--level"},

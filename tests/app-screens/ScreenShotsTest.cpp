@@ -177,6 +177,32 @@ TEST_F(ScreenShotsTest, DraggedHeroShowsOverTheEnemyTower) {
   EXPECT_GT(drag.Share(0.68, 0.60, 0.79, 0.66, kTunic[0], kTunic[1], kTunic[2], 30), 0.05);
 }
 
+TEST_F(ScreenShotsTest, LevelLessonsStartTheHandOnTheHeroAndTheTapLessonHasItsCaption) {
+  // Just after the lessons appear: the hand has not yet glided far from where it starts.
+  ASSERT_EQ(Run("1.45 shot drag.png\n1.5 quit\n", "--level 1"), 0);
+  ASSERT_EQ(Run("1.45 shot tap.png\n1.5 quit\n", "--level 2"), 0);
+  Picture drag = Shot("drag.png");
+  Picture tap = Shot("tap.png");
+  EXPECT_GT(drag.Share(0.2, 0.88, 0.36, 0.99, 0xff, 0xf0, 0xe0, 25), 0.025);  // the light hand on the hero
+  EXPECT_GT(tap.Share(0.1, 0.26, 0.9, 0.3, 255, 255, 255, 20), 0.1);        // "Tap a floor to fly there"
+}
+
+TEST_F(ScreenShotsTest, SkinLessonPointsAboveTheBannerAndKeepsTheHerosFaceClear) {
+  std::ofstream(dir / "data" / "prefs.json") << R"({"first_open_game": 1, "init_consent": 1})";
+  std::ofstream(dir / "data" / "data.dat")
+      << R"({"maxLevelUnlock":10,"coin":1200,"isSound":true,"isMusic":true,"currentLanguage":"English"})";
+  ASSERT_EQ(Run("7.0 shot lesson.png\n7.1 quit\n", ""), 0);
+  Picture lesson = Shot("lesson.png");
+  // The light hand hangs over the skin button, above the banner that fills the bottom.
+  const double hand = lesson.Share(0.81, 0.58, 0.94, 0.66, 0xff, 0xf0, 0xe0, 25);
+  // The white caption sits over the tower, not across the hero's face.
+  const double caption = lesson.Share(0.2, 0.48, 0.8, 0.52, 255, 255, 255, 20);
+  const double face = lesson.Share(0.13, 0.35, 0.87, 0.39, 255, 255, 255, 20);
+  EXPECT_GT(hand, 0.04);
+  EXPECT_GT(caption, 0.12);
+  EXPECT_LT(face, 0.02);
+}
+
 TEST_F(ScreenShotsTest, WindowUnderXvfbTakesTheMenuPicture) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   ReturningPlayer();

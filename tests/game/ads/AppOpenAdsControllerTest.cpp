@@ -79,6 +79,24 @@ TEST_F(AppOpenAdsControllerTest, NotShownOnTheSplashWhenTheSceneIsAlreadyLoading
   EXPECT_FALSE(LogContains("Showing app open ad."));
 }
 
+TEST_F(AppOpenAdsControllerTest, TheVeryFirstStartShowsNoAdButTheFirstReturnDoes) {
+  plat::SceneManager::Register("Splash", [](plat::Scene&) {});
+  plat::SceneManager::LoadScene("Splash");
+  runner.RunFrames(1);
+  CreateData(9, "{}");  // first run: no consent stored
+  CreateAds(true);      // the mediation adapter asks for the load once it is ready
+  EXPECT_TRUE(LogContains("Chưa init consent"));
+  EXPECT_TRUE(ads->isOpenAdsDone);  // the splash does not wait for it
+  ASSERT_TRUE(RunUntil([this] { return appOpen->_appOpenAd != nullptr; }, 5));
+  runner.RunSeconds(3);
+  EXPECT_FALSE(LogContains("Showing app open ad."));
+  EXPECT_FALSE(appOpen->isDisplayOpenAds);
+
+  plat::AppStateEventNotifier::Raise(plat::AppState::Background);
+  plat::AppStateEventNotifier::Raise(plat::AppState::Foreground);
+  EXPECT_TRUE(LogContains("Showing app open ad."));
+}
+
 TEST_F(AppOpenAdsControllerTest, ReturningOnAMenuHidesBannersShowsTheAdAndAsksForTheBannerAfter) {
   CreateLoaded();
   auto* bannerObj = plat::GameObject::Create("Banner");

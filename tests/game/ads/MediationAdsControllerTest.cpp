@@ -90,20 +90,27 @@ TEST_F(MediationAdsControllerTest, InterstitialCloseRunsTheActionThenTheBookkeep
   EXPECT_TRUE(RunUntil([this] { return mediation->IsInterstitialAdsReady(); }));  // the next one loads at once
 }
 
-TEST_F(MediationAdsControllerTest, DisplayFailureRunsNoActionAndCountsNothing) {
+TEST_F(MediationAdsControllerTest, DisplayFailureGoesOnAsClosedWithoutPayoutAndCountsNothing) {
   CreateData(9, R"({"adsFullConditions":[{"adsName":"win_to_next","adsQuota":3}]})");
   CreateAds();
   ASSERT_TRUE(RunUntil([this] {
     return mediation->IsInterstitialAdsReady() && mediation->IsVideoRewardAdsReady();
   }));
   plat::Settings::Set("ads-fail-display", "true");
-  bool ran = false;
-  ads->ShowInterstitial([&ran] { ran = true; }, "win_to_next");
-  ads->ShowVideoReward([&ran] { ran = true; }, [&ran] { ran = true; }, "coin_free");
+  // The interstitial's flow goes on as if it had closed (a screen waiting on it would be stuck
+  // otherwise), told that nothing was seen; a rewarded ad pays nothing.
+  int closes = 0;
+  bool failedSeen = false, rewarded = false;
+  ads->ShowInterstitial([&] { ++closes; failedSeen = ads->interstitialDisplayFailed; }, "win_to_next");
+  ads->ShowVideoReward([&rewarded] { rewarded = true; }, [&rewarded] { rewarded = true; }, "coin_free");
   ASSERT_TRUE(RunUntil([this] { return LogContains("Rewarded ad failed to display with error code: "); }));
   EXPECT_TRUE(LogContains("Interstitial failed to display with error code: AdDisplayFailed"));
   runner.RunSeconds(2);
-  EXPECT_FALSE(ran);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(failedSeen);
+  EXPECT_FALSE(ads->interstitialDisplayFailed);
+  EXPECT_FALSE(rewarded);
+  EXPECT_FALSE(LogContains("Interstitial dismissed"));
   EXPECT_FALSE(ads->isShowInterstitial);
   EXPECT_FALSE(ads->isShowrewarded);
   EXPECT_EQ(mediation->nameAds, "win_to_next");  // kept until the next show

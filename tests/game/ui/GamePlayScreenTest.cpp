@@ -271,25 +271,42 @@ TEST_F(GamePlayScreenTest, LeavingFollowsThePlacementPattern) {
 }
 
 TEST_F(GamePlayScreenTest, NextLevelThroughTheInterstitial) {
-  for (bool adReady : {false, true}) {
-    SCOPED_TRACE(adReady);
+  enum class Ad { None, Closed, FailedToDisplay };
+  for (Ad ad : {Ad::None, Ad::Closed, Ad::FailedToDisplay}) {
+    SCOPED_TRACE(int(ad));
     TearDown();
     SetUp();
-    if (adReady) ads.ready = {"win_to_next"};
+    if (ad != Ad::None) ads.ready = {"win_to_next"};
     Enter(5);
     ads.calls.clear();
     screen->OnClickNextLevel(0);
-    if (adReady) {
+    if (ad == Ad::Closed) {
       EXPECT_EQ(data->currentLevel, 5);
       ads.CloseInterstitial();
       EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowInterstitial(win_to_next)", "TrackAdsInterstitial(win_to_next)",
                                                      "AdsLog(6,1,win_to_next,0,3)"}));
+    } else if (ad == Ad::FailedToDisplay) {
+      ads.FailInterstitialDisplay();  // on as if closed, with no view reported
+      EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowInterstitial(win_to_next)"}));
     }
     EXPECT_EQ(data->currentLevel, 6);
     EXPECT_TRUE(screen->coinFx->activeSelf());
     Run(0.3);
     EXPECT_EQ(Builds("MainGame"), 2);
   }
+}
+
+TEST_F(GamePlayScreenTest, TheCageKeyArrivesInTheKeySlot) {
+  Enter(5);
+  plat::GameObject* slot = plat::GameObject::Find("KeyObjectTransform");
+  ASSERT_NE(slot, nullptr);  // the cage key's flight looks for it by name
+  EXPECT_FALSE(screen->keyObject->activeSelf());
+  screen->PlayAnimation("GiveKeyObjectAnimation");
+  ASSERT_TRUE(screen->keyObject->activeSelf());
+  const plat::Vector3 key = plat::RectTransform::CanvasPosition(screen->keyObject->transform());
+  const plat::Vector3 at = plat::RectTransform::CanvasPosition(slot->transform());
+  EXPECT_NEAR(key.x, at.x, 0.5);
+  EXPECT_NEAR(key.y, at.y, 0.5);
 }
 
 TEST_F(GamePlayScreenTest, WinPanelShowsTheNativeAdOnlyWhenTheStandInFills) {

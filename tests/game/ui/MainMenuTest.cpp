@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "game/data/DataController.h"
 #include "game/play/MessageManager.h"
+#include "game/play/TutorialManager.h"
 #include "game/services/PlayerClassifyController.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/MainMenuController.h"
@@ -12,9 +13,12 @@
 #include "game/ui/Scenes.h"
 #include "game/ui/SoundSource.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/StateMachine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RectTransform.h"
 #include "platform/system/Prefs.h"
+#include "platform/ui/Button.h"
 
 using game::TeeMessageType;
 
@@ -72,6 +76,52 @@ TEST_F(MainMenuTest, SkinLessonOpensOnlyAtLevelTen) {
     EXPECT_EQ(plat::GameObject::Find("TutorialSkin") != nullptr, c.opens);
     EXPECT_EQ(menu->skinBtn->activeSelf(), !c.wanted || c.level >= 10);
   }
+}
+
+// Presses the tap spot of the lesson's current step, as the player's finger would.
+void TapLessonSpot() {
+  auto* lesson = plat::GameObject::FindObjectOfType<game::TutorialManager>();
+  ASSERT_NE(lesson, nullptr);
+  auto* spot = lesson->tutorialStateMachine->currentStateObject()->GetComponentInChildren<plat::Button>();
+  ASSERT_NE(spot, nullptr);
+  spot->onClick.Invoke();
+}
+
+float CanvasY(const char* name) {
+  plat::GameObject* g = plat::GameObject::Find(name);
+  return g ? plat::RectTransform::CanvasPosition(g->transform()).y : -1e9f;
+}
+
+TEST_F(MainMenuTest, SkinLessonTakesAndWearsTheFreeSkin) {
+  Enter(10, true);
+  Run(2.0);
+  auto* lesson = plat::GameObject::FindObjectOfType<game::TutorialManager>();
+  ASSERT_NE(lesson, nullptr);
+  Run(0.4);
+  // The hand rests on the menu's skin button and hangs above it, clear of the bottom banner.
+  plat::Transform* hand = lesson->handObject->transform();
+  const plat::Vector3 skinButton = plat::RectTransform::CanvasPosition(menu->skinBtn->transform());
+  const plat::Vector3 tip = plat::RectTransform::CanvasPosition(hand);
+  EXPECT_NEAR(tip.x, skinButton.x, 1);
+  EXPECT_NEAR(tip.y, skinButton.y, 1);
+  EXPECT_GT(plat::RectTransform::CanvasPosition(hand->GetChild(0)).y, skinButton.y + 40);
+  EXPECT_GT(CanvasY("Caption"), skinButton.y + 150);  // and the caption above the hand
+
+  TapLessonSpot();
+  EXPECT_EQ(lesson->tutorialStateMachine->currentStateName(), "StepFree");
+  EXPECT_NE(plat::GameObject::Find("SkinPopUp"), nullptr);
+  Run(0.4);
+  EXPECT_NEAR(plat::RectTransform::CanvasPosition(hand).y, CanvasY("BtnFree"), 1);
+  TapLessonSpot();
+  EXPECT_TRUE(data->HasSkin(3));  // the first free skin of the table
+  EXPECT_EQ(data->gameData.currentSkin, 3);
+  EXPECT_EQ(lesson->tutorialStateMachine->currentStateName(), "StepUse");
+  EXPECT_FALSE(plat::Prefs::HasKey("done_tutorial_skin"));
+  Run(1.3);  // the lesson presses "BtnUse" itself
+  EXPECT_EQ(plat::Prefs::GetInt("done_tutorial_skin"), 1);
+  EXPECT_EQ(data->gameData.currentSkin, 3);
+  Run(1.1);
+  EXPECT_EQ(plat::GameObject::Find("TutorialSkin"), nullptr);
 }
 
 TEST_F(MainMenuTest, StartRunsTheHeroOffAndLoadsTheLevel) {

@@ -29,6 +29,12 @@ void FakeServices::ShowInterstitial(Action onClose, const std::string& p) {
   pendingClose = std::move(onClose);
 }
 
+void FakeServices::FailInterstitialDisplay() {
+  displayFailed = true;
+  CloseInterstitial();
+  displayFailed = false;
+}
+
 void FakeServices::ShowVideoReward(Action earned, Action, const std::string& p) {
   calls.push_back("ShowVideoReward(" + p + ")");
   pendingEarned = std::move(earned);

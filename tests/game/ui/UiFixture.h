@@ -29,7 +29,7 @@ class FakeServices : public game::ScreenServices {
   std::set<std::string> ready;  // placements with an ad ready
   std::vector<std::string> calls;
   Action pendingClose, pendingEarned;
-  bool mediationDone = false, openAdsDone = false;
+  bool mediationDone = false, openAdsDone = false, displayFailed = false;
 
   bool IsInterstitialReady(const std::string& p) override { return ready.count(p) != 0; }
   void ShowInterstitial(Action onClose, const std::string& p) override;
@@ -45,9 +45,12 @@ class FakeServices : public game::ScreenServices {
   void LogLevelWin() override { calls.push_back("LogLevelWin"); }
   bool MediationInitDone() override { return mediationDone; }
   bool OpenAdsDone() override { return openAdsDone; }
+  bool InterstitialDisplayFailed() override { return displayFailed; }
 
   // The player watches the ad to its end: the interstitial closes / the reward pays.
   void CloseInterstitial();
+  // The ad manager's answer to an interstitial that cannot be shown: its close action runs.
+  void FailInterstitialDisplay();
   void EarnReward();
   // Calls that start with `prefix`, in order.
   std::vector<std::string> Calls(const std::string& prefix) const;

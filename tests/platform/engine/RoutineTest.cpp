@@ -144,6 +144,36 @@ TEST_F(EngineTest, TimeScaleZeroFreezesGameWaitsButNotRealtimeWaits) {
   EXPECT_EQ(game->doneFrame, 180);
 }
 
+TEST_F(EngineTest, InTheBackgroundGameTimeStandsStillAndRealtimeWaitsKeepTheirDeadlines) {
+  Engine::Get().SetRunInBackground(false);
+  Waiter* game = MakeWaiter("G");
+  Waiter* real = MakeWaiter("R");
+  game->StartCoroutine(game->WaitGame(1.0f));
+  real->StartCoroutine(real->WaitReal(1.0f));
+  runner.RunFrames(30);
+  Engine::Get().Pause(true);
+  const double time = Time::time();
+  const int frame = Time::frameCount();
+  const int64_t fixedSteps = Time::fixedStepCount();
+  bool jobRan = false;
+  MainThread::Post([&jobRan] { jobRan = true; });
+  runner.RunFrames(120);  // two seconds away
+  EXPECT_EQ(Time::time(), time);
+  EXPECT_EQ(Time::frameCount(), frame);
+  EXPECT_EQ(Time::fixedStepCount(), fixedSteps);
+  EXPECT_EQ(game->doneFrame, -1);
+  EXPECT_EQ(real->doneFrame, -1);
+  EXPECT_FALSE(jobRan);
+
+  Engine::Get().Pause(false);
+  runner.RunFrames(1);
+  EXPECT_EQ(real->doneFrame, frame + 1);  // its deadline passed while away
+  EXPECT_TRUE(jobRan);
+  EXPECT_NEAR(Time::time(), time + 1.0 / 60, 1e-9);  // the time away is not caught up
+  runner.RunFrames(40);
+  EXPECT_EQ(game->doneFrame, frame + 30);  // the half second of game time it still owed
+}
+
 TEST_F(EngineTest, NextFrameYieldsExactlyOneFrame) {
   Waiter* w = MakeWaiter();
   w->StartCoroutine(w->Frames(3));  // first step runs inside StartCoroutine, at frame 0

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -122,14 +123,18 @@ TEST_F(FrontEndTest, WindowEventsReachInputAndTheEngine) {
   EXPECT_EQ(clicks, 1);
   fe.Draw();
 
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  fe.HandleEvent(focus);
-  EXPECT_TRUE(Engine::Get().paused());
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  fe.HandleEvent(focus);
-  EXPECT_FALSE(Engine::Get().paused());
+  // Only a window out of sight is in the background; another window taking the focus is not.
+  const std::pair<Uint8, bool> windowEvents[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+      {SDL_WINDOWEVENT_RESTORED, false},   {SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_SHOWN, false},
+      {SDL_WINDOWEVENT_MINIMIZED, true},   {SDL_WINDOWEVENT_MAXIMIZED, false}};
+  for (const auto& [event, paused] : windowEvents) {
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = event;
+    fe.HandleEvent(w);
+    EXPECT_EQ(Engine::Get().paused(), paused) << "window event " << int(event);
+  }
 
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
