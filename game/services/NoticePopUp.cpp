@@ -9,6 +9,7 @@
 #include "platform/render/Shape.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LocalizedText.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ plat::Template NoticePopUp::Template() {
     okFace->outlineColor = plat::Color::Hex(0x1f6e28);
     okFace->raycastTarget = true;
     auto* caption = Place("Text", ok->transform(), {0, 0}, {280, 110})->AddComponent<plat::Text>();
-    caption->text = "OK";
+    plat::LocalizedText::Bind(caption, "txt_ok");
     caption->fontSize = 60;
     caption->bold = true;
     popup->okButton = ok->AddComponent<plat::Button>();
