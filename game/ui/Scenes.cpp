@@ -23,6 +23,7 @@
 #include "game/ui/SettingBtn.h"
 #include "game/ui/SplashUI.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LocalizedText.h"
 #include "game/ui/UiFactory.h"
 #include "game/ui/UiSprites.h"
 #include "platform/render/Image.h"
@@ -296,21 +297,36 @@ void Scenes::BuildGamePlayScreen() {
   win->coinArea = F::Image("CoinArea", winSheet, "counter", F::kTop, {0, -212}, {340, 110})->gameObject();  // clear of the stars
   F::Image("CoinIcon", win->coinArea->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
   win->coinText = F::Text("CoinText", win->coinArea->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
+  // What the level pays, beside the counter that counts it in.
+  win->earnText = F::Text("EarnText", win->coinArea->transform(), "", F::kCenter, {265, 0}, {170, 90}, 56);
+  win->earnText->bold = true;
+  win->earnText->color = plat::Color::Hex(0xffe14d);
+  win->earnText->gameObject()->SetActive(false);
   win->coinEnd = win->coinArea->transform();
   win->coinStart = F::Rect("CoinStart", winSheet, F::kCenter, {0, 0}, {10, 10})->transform();
   win->defaultState = F::Rect("Default", winSheet, F::kCenter, {0, 0}, {900, 1150});
   F::Image("Stars", win->defaultState->transform(), "stars", F::kCenter, {0, 170}, {600, 240});
   win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 20}, {700, 100}, 64);
   plat::Button* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
-                           [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "x5 Coins");
+                           [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "txt_x5_coins");
   F::Image("AdIcon", x5->transform(), "icon_ad", F::kCenter, {-220, 0}, {70, 70});
+  // The caption says what x5 means in coins, right of the ad mark.
+  if (plat::Transform* caption = x5->transform()->Find("Text")) {
+    auto* rect = caption->gameObject()->GetComponent<plat::RectTransform>();
+    rect->anchoredPosition.x = 40;
+    rect->sizeDelta.x = 420;
+    plat::LocalizedText::Bind(caption->gameObject()->GetComponent<plat::Text>(), "txt_x5_coins",
+                              std::to_string(WinState::kWinCoins * 5));
+  }
   F::Button("BtnNext", win->defaultState->transform(), "button_green", F::kBottom, {0, 150}, {420, 130},
             [screen] { screen->OnClickNextLevel(0); }, "txt_next");
   win->skinState = F::Rect("SkinGift", winSheet, F::kCenter, {0, 0}, {900, 1150}, false);
-  win->unlockSkinFx = F::Image("UnlockFx", win->skinState->transform(), "rays", F::kCenter, {0, 80}, {560, 560})->gameObject();
+  win->unlockSkinFx = F::Image("UnlockFx", win->skinState->transform(), "rays", F::kCenter, {0, 40}, {560, 560})->gameObject();
   win->unlockSkinFx->SetActive(false);
-  win->iconSkin = F::Image("IconSkin", win->skinState->transform(), "skin_0", F::kCenter, {0, 80}, {320, 320});
-  win->newSkinImage = F::Image("NewSkin", win->skinState->transform(), "badge_new", F::kCenter, {0, 300}, {360, 110})->gameObject();
+  win->iconSkin = F::Image("IconSkin", win->skinState->transform(), "skin_0", F::kCenter, {0, 40}, {320, 320});
+  // The badge names the gift, between the coin counter and the skin.
+  win->newSkinImage = F::Image("NewSkin", win->skinState->transform(), "badge_new", F::kCenter, {0, 252}, {380, 100})->gameObject();
+  F::Label("Text", win->newSkinImage->transform(), "txt_new_skin", F::kCenter, {0, 4}, {300, 80}, 46)->bold = true;
   win->claimBtn = F::Button("BtnClaim", win->skinState->transform(), "button_purple", F::kBottom, {0, 330}, {500, 150},
                             [win] { win->OnClickClaimSkin(); }, "txt_claim")
                       ->gameObject();
@@ -325,13 +341,21 @@ void Scenes::BuildGamePlayScreen() {
   plat::Transform* loseSheet = F::PopupSheet(loseObject, "txt_level_failed", {900, 1050})->transform();
   loseSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
   F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 200}, {300, 300});
-  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 20}, {700, 100}, 64);
-  F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 330}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
+  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 30}, {700, 100}, 64);
+  F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 400}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
             "txt_replay");
-  plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 160}, {480, 140},
+  plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 250}, {480, 130},
                                  [screen] { screen->OnClickSkipLevelByAds(); }, "txt_skip");
   F::Image("AdIcon", skipLose->transform(), "icon_ad", F::kCenter, {-190, 0}, {70, 70});
-  F::Button("BtnHome", loseSheet, "icon_home", F::kTopLeft, {95, -230}, {120, 120}, [screen] { screen->OnClickGotoMenu(false); });
+  // Home is a full button with its caption, under the two ways on.
+  plat::Button* home = F::Button("BtnHome", loseSheet, "button_orange", F::kBottom, {0, 110}, {400, 110},
+                                 [screen] { screen->OnClickGotoMenu(false); }, "txt_home");
+  F::Image("HomeIcon", home->transform(), "icon_home", F::kCenter, {-150, 0}, {76, 76});
+  if (plat::Transform* caption = home->transform()->Find("Text")) {
+    auto* rect = caption->gameObject()->GetComponent<plat::RectTransform>();
+    rect->anchoredPosition.x = 36;
+    rect->sizeDelta.x = 280;
+  }
   lose->nativeAds = NativeAdsArea(loseObject->transform());
   winObject->SetActive(false);
   loseObject->SetActive(false);

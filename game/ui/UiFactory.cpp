@@ -121,7 +121,8 @@ plat::Button* UiFactory::Button(const std::string& name, plat::Transform* parent
 }
 
 plat::GameObject* UiFactory::PopupSheet(plat::GameObject* root, const std::string& titleKey, plat::Vector2 size) {
-  Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 2400}, {0.04f, 0.02f, 0.1f, 0.62f});
+  // A modal cover: the level beneath takes no drags or taps while a panel is up.
+  Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 2400}, {0.04f, 0.02f, 0.1f, 0.62f})->blocksWorld = true;
   plat::Image* sheet = Image("Sheet", root->transform(), "panel", kCenter, {0, 0}, size);
   plat::Image* ribbon = Image("Ribbon", sheet->transform(), "ribbon", kTop, {0, -10}, {size.x * 0.82f, 150});
   plat::Text* t = Label("Title", ribbon->transform(), titleKey, kCenter, {0, 8}, {size.x * 0.7f, 110}, 64);

@@ -50,7 +50,12 @@ class VietnameseScreensTest : public UiFixture {
     plat::Localization::SetLanguage("Vietnamese");
     std::ifstream in(plat::Resources::Root() / "i18n" / "Vietnamese.json");
     const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& [key, value] : plat::json::Parse(raw).get<std::map<std::string, std::string>>()) table.push_back(value);
+    for (const auto& [key, value] : plat::json::Parse(raw).get<std::map<std::string, std::string>>()) {
+      // A phrase with a number put in ("x5: {0} xu") counts by its parts around the number.
+      size_t from = 0;
+      for (size_t at; (at = value.find("{0}", from)) != std::string::npos; from = at + 3) table.push_back(value.substr(from, at - from));
+      table.push_back(value.substr(from));
+    }
     // Longest first, so that a phrase goes before the words it holds.
     std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   }
