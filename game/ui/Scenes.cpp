@@ -172,7 +172,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   loader->process = plat::Ref<plat::Text>(F::Text("Process", bar->transform(), "0%", F::kCenter, {0, 0}, {200, 56}, 40));
   loader->process->bold = true;
   auto* splash = canvas->AddComponent<SplashUI>();
-  splash->loadingText = F::Text("LoadingText", safe, "Loading ", F::kBottom, {0, 470}, {600, 80}, 52);
+  splash->loadingText = F::Text("LoadingText", safe, SplashUI::LoadingBase(), F::kBottom, {0, 470}, {600, 80}, 52);
   splash->versionText = F::Text("VersionText", safe, "", F::kBottom, {0, 120}, {600, 60}, 36);
 }
 
