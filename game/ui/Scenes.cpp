@@ -306,7 +306,7 @@ void Scenes::BuildGamePlayScreen() {
   win->coinStart = F::Rect("CoinStart", winSheet, F::kCenter, {0, 0}, {10, 10})->transform();
   win->defaultState = F::Rect("Default", winSheet, F::kCenter, {0, 0}, {900, 1150});
   F::Image("Stars", win->defaultState->transform(), "stars", F::kCenter, {0, 170}, {600, 240});
-  win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 20}, {700, 100}, 64);
+  win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 0}, {700, 100}, 64);
   plat::Button* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
                            [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "txt_x5_coins");
   F::Image("AdIcon", x5->transform(), "icon_ad", F::kCenter, {-220, 0}, {70, 70});
@@ -340,8 +340,8 @@ void Scenes::BuildGamePlayScreen() {
   auto* lose = loseObject->AddComponent<LoseState>();
   plat::Transform* loseSheet = F::PopupSheet(loseObject, "txt_level_failed", {900, 1050})->transform();
   loseSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
-  F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 200}, {300, 300});
-  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 30}, {700, 100}, 64);
+  F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 205}, {290, 290});
+  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 5}, {700, 100}, 64);
   F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 400}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
             "txt_replay");
   plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 250}, {480, 130},
