@@ -124,7 +124,7 @@ plat::Template Panels::ShopPopUp() {
     F::Text("Amount", offer->transform(), "500", F::kCenter, {0, 50}, {300, 100}, 72)->bold = true;
     plat::Button* watch = F::Button("BtnFree", offer->transform(), "button_green", F::kCenter, {150, -70}, {360, 120},
                                 [shop] { shop->WatchAdsGetCoinFree(); }, "txt_free");
-    F::Image("AdIcon", watch->transform(), "icon_ad", F::kCenter, {-130, 0}, {70, 70});
+    F::LeadingIcon(watch, "icon_ad", 70);
     const int packs[] = {1000, 5000};
     for (int i = 0; i < 2; ++i) {
       plat::GameObject* pack = F::Image("Pack" + std::to_string(i), sheet, "panel_small", F::kCenter,
@@ -182,14 +182,14 @@ plat::Template Panels::SkinPopUp() {
     plat::Transform* sheet = F::PopupSheet(root, "txt_skins", {1000, 1700})->transform();
     auto* counter = root->AddComponent<CoinListener>();
     counter->coinText = CoinCounter(sheet, F::kTopLeft, {200, -200});
-    F::Image("Stage", sheet, "stage", F::kTop, {0, -480}, {600, 380});
+    F::Image("Stage", sheet, "stage", F::kTop, {0, -480}, {560, 380});
     plat::GameObject* hero = F::Rect("PreviewHero", sheet, F::kTop, {0, -470}, {300, 360});
     shop->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
     shop->saPlayer->SetAnimation(0, "idle", true);
     plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
     heroPicture->raycastTarget = false;
     heroPicture->gameObject()->AddComponent<SkinPicture>()->skeleton = plat::Ref<plat::SkeletonAnimation>(shop->saPlayer);
-    F::Button("BtnUse", sheet, "button_green", F::kTopRight, {-170, -600}, {240, 100}, [shop] {
+    F::Button("BtnUse", sheet, "button_green", F::kTopRight, {-122, -600}, {190, 100}, [shop] {
       for (const auto& t : shop->listSkinShopItem)
         if (t && shop->currentSkin && t->data && t->data->id == shop->currentSkin->id && DataController::Instance &&
             DataController::Instance->HasSkin(t->data->id))

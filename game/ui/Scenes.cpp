@@ -283,7 +283,7 @@ void Scenes::BuildGamePlayScreen() {
   // screen and the banner ads cover its bottom.
   plat::Button* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kTopRight, {-170, -395}, {280, 120},
                              [screen] { screen->OnClickSkipLevelByAds(); }, "txt_skip");
-  F::Image("AdIcon", skip->transform(), "icon_ad", F::kCenter, {-100, 0}, {56, 56});
+  F::LeadingIcon(skip, "icon_ad", 56);
   screen->skinBtn = F::Button("BtnSkin", play->transform(), "icon_skin", F::kTopLeft, {100, -395}, {130, 130},
                               [screen] { screen->OnClickSkinBtn(); })
                         ->gameObject();
@@ -309,15 +309,11 @@ void Scenes::BuildGamePlayScreen() {
   win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 0}, {700, 100}, 64);
   plat::Button* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
                            [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "txt_x5_coins");
-  F::Image("AdIcon", x5->transform(), "icon_ad", F::kCenter, {-220, 0}, {70, 70});
-  // The caption says what x5 means in coins, right of the ad mark.
-  if (plat::Transform* caption = x5->transform()->Find("Text")) {
-    auto* rect = caption->gameObject()->GetComponent<plat::RectTransform>();
-    rect->anchoredPosition.x = 40;
-    rect->sizeDelta.x = 420;
+  F::LeadingIcon(x5, "icon_ad", 70);
+  // The caption says what x5 means in coins.
+  if (plat::Transform* caption = x5->transform()->Find("Text"))
     plat::LocalizedText::Bind(caption->gameObject()->GetComponent<plat::Text>(), "txt_x5_coins",
                               std::to_string(WinState::kWinCoins * 5));
-  }
   F::Button("BtnNext", win->defaultState->transform(), "button_green", F::kBottom, {0, 150}, {420, 130},
             [screen] { screen->OnClickNextLevel(0); }, "txt_next");
   win->skinState = F::Rect("SkinGift", winSheet, F::kCenter, {0, 0}, {900, 1150}, false);
@@ -346,16 +342,11 @@ void Scenes::BuildGamePlayScreen() {
             "txt_replay");
   plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 250}, {480, 130},
                                  [screen] { screen->OnClickSkipLevelByAds(); }, "txt_skip");
-  F::Image("AdIcon", skipLose->transform(), "icon_ad", F::kCenter, {-190, 0}, {70, 70});
+  F::LeadingIcon(skipLose, "icon_ad", 70);
   // Home is a full button with its caption, under the two ways on.
   plat::Button* home = F::Button("BtnHome", loseSheet, "button_orange", F::kBottom, {0, 110}, {400, 110},
                                  [screen] { screen->OnClickGotoMenu(false); }, "txt_home");
-  F::Image("HomeIcon", home->transform(), "icon_home", F::kCenter, {-150, 0}, {76, 76});
-  if (plat::Transform* caption = home->transform()->Find("Text")) {
-    auto* rect = caption->gameObject()->GetComponent<plat::RectTransform>();
-    rect->anchoredPosition.x = 36;
-    rect->sizeDelta.x = 280;
-  }
+  F::LeadingIcon(home, "icon_home", 76);
   lose->nativeAds = NativeAdsArea(loseObject->transform());
   winObject->SetActive(false);
   loseObject->SetActive(false);

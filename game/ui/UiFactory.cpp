@@ -120,6 +120,21 @@ plat::Button* UiFactory::Button(const std::string& name, plat::Transform* parent
   return button;
 }
 
+plat::Image* UiFactory::LeadingIcon(plat::Button* button, const std::string& sprite, float iconSize) {
+  auto* rect = button->GetComponent<plat::RectTransform>();
+  const plat::Vector2 size = rect->sizeDelta;
+  const float margin = size.y * 0.25f;
+  const float left = -size.x / 2 + margin;
+  plat::Image* icon = Image("Icon", button->transform(), sprite, kCenter, {left + iconSize / 2, 0}, {iconSize, iconSize});
+  if (plat::Transform* caption = button->transform()->Find("Text")) {
+    auto* captionRect = caption->gameObject()->GetComponent<plat::RectTransform>();
+    const float from = left + iconSize + margin * 0.5f, to = size.x / 2 - margin;
+    captionRect->anchoredPosition.x = (from + to) / 2;
+    captionRect->sizeDelta.x = to - from;
+  }
+  return icon;
+}
+
 plat::GameObject* UiFactory::PopupSheet(plat::GameObject* root, const std::string& titleKey, plat::Vector2 size) {
   // A modal cover: the level beneath takes no drags or taps while a panel is up.
   Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 2400}, {0.04f, 0.02f, 0.1f, 0.62f})->blocksWorld = true;

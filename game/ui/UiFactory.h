@@ -46,6 +46,8 @@ class UiFactory {
   static plat::Button* Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
                           plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
                           std::function<void()> onClick, const std::string& captionKey = "");
+  // An icon at the left end of a button, its caption moved into the space to the icon's right.
+  static plat::Image* LeadingIcon(plat::Button* button, const std::string& sprite, float iconSize);
   // A full-screen dimmer and a centred panel sheet with a title (a translation key); returns the sheet.
   static plat::GameObject* PopupSheet(plat::GameObject* root, const std::string& titleKey, plat::Vector2 size);
 

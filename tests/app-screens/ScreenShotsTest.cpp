@@ -143,7 +143,7 @@ TEST_F(ScreenShotsTest, MenuSettingsAndSkinShopByTaps) {
     double x0, y0, x1, y1;
   };
   for (const Region r : {Region{"title", 0.2, 0.03, 0.8, 0.09}, Region{"coin counter", 0.08, 0.14, 0.36, 0.18},
-                         Region{"Use button", 0.71, 0.37, 0.9, 0.405}})
+                         Region{"Use button", 0.77, 0.37, 0.93, 0.405}})
     EXPECT_LT(scrolled.Difference(skins, r.x0, r.y0, r.x1, r.y1), 0.01) << r.what;
   EXPECT_GT(scrolled.Difference(skins, 0.1, 0.45, 0.9, 0.85), 0.2) << "the list did not scroll";
   // ...and its last row ends on the sheet above the banner, not under it.

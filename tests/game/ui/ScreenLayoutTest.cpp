@@ -111,6 +111,8 @@ TEST_F(ScreenLayoutTest, SkinListRunsBetweenThePreviewAndTheBanner) {
   EXPECT_GE(view.y, plat::BannerAdView::kHeight + 20) << "the last row would sit under the banner";
   for (const char* above : {"BtnUse", "Stage", "CoinArea", "Ribbon"})
     EXPECT_FALSE(Overlap(view, Drawn(Part(sheet + above)))) << above;
+  EXPECT_FALSE(Overlap(Drawn(Part(sheet + "BtnUse")), Drawn(Part(sheet + "Stage")))) << "Use covers the preview";
+  EXPECT_TRUE(Inside(Drawn(Part(sheet + "BtnUse")), Drawn(Part("Canvas/SafeArea/SkinPopUp/Sheet"))));
 }
 
 }  // namespace
