@@ -323,9 +323,10 @@ void Scenes::BuildGamePlayScreen() {
   // The badge names the gift, between the coin counter and the skin.
   win->newSkinImage = F::Image("NewSkin", win->skinState->transform(), "badge_new", F::kCenter, {0, 252}, {380, 100})->gameObject();
   F::Label("Text", win->newSkinImage->transform(), "txt_new_skin", F::kCenter, {0, 4}, {300, 80}, 46)->bold = true;
-  win->claimBtn = F::Button("BtnClaim", win->skinState->transform(), "button_purple", F::kBottom, {0, 330}, {500, 150},
-                            [win] { win->OnClickClaimSkin(); }, "txt_claim")
-                      ->gameObject();
+  plat::Button* claim = F::Button("BtnClaim", win->skinState->transform(), "button_purple", F::kBottom, {0, 330}, {500, 150},
+                                  [win] { win->OnClickClaimSkin(); }, "txt_claim");
+  F::LeadingIcon(claim, "icon_ad", 70);  // the gift costs a rewarded ad
+  win->claimBtn = claim->gameObject();
   win->continueBtn = F::Button("BtnContinue", win->skinState->transform(), "button_green", F::kBottom, {0, 150},
                                {420, 130}, [screen] { screen->OnClickNextLevel(0); }, "txt_no_thanks")
                          ->gameObject();
