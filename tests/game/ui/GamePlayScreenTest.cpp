@@ -470,7 +470,7 @@ TEST_F(GamePlayScreenTest, ARewardedWayOnPaysOnceAndTakesNoMorePresses) {
     EXPECT_EQ(data->currentLevel, level + 1);
     EXPECT_EQ(data->MaxLevelUnlock(), level + 1);
     EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), 0);
-    Run(2.0);
+    Run(2.5);  // x5 goes on once its count-up has ended
     EXPECT_EQ(Builds("MainGame"), 2);
     EXPECT_EQ(Builds("MainMenu"), 0);
   }
