@@ -1,7 +1,10 @@
 #include "game/services/NoticePopUp.h"
 
+#include "game/play/MessageManager.h"
 #include "game/services/Notification.h"
 #include "platform/anim/Tween.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Image.h"
@@ -9,6 +12,7 @@
 #include "platform/render/Shape.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LocalizedText.h"
 
 namespace game {
 
@@ -37,7 +41,9 @@ plat::Template NoticePopUp::Template() {
 
     plat::GameObject* dim = plat::GameObject::Create("Dim", root->transform());
     dim->AddComponent<plat::RectTransform>()->StretchToParent();
-    dim->AddComponent<plat::Image>()->color = plat::Color(0, 0, 0, 0.5f);  // takes the presses around the panel
+    auto* cover = dim->AddComponent<plat::Image>();
+    cover->color = plat::Color(0, 0, 0, 0.5f);  // takes the presses around the panel
+    cover->blocksWorld = true;
 
     plat::GameObject* sheet = Place("Panel", root->transform(), {0, 0}, {820, 480});
     auto* face = sheet->AddComponent<plat::Shape>();
@@ -65,7 +71,7 @@ plat::Template NoticePopUp::Template() {
     okFace->outlineColor = plat::Color::Hex(0x1f6e28);
     okFace->raycastTarget = true;
     auto* caption = Place("Text", ok->transform(), {0, 0}, {280, 110})->AddComponent<plat::Text>();
-    caption->text = "OK";
+    plat::LocalizedText::Bind(caption, "txt_ok");
     caption->fontSize = 60;
     caption->bold = true;
     popup->okButton = ok->AddComponent<plat::Button>();
@@ -75,6 +81,12 @@ plat::Template NoticePopUp::Template() {
 }
 
 void NoticePopUp::OnEnable() {
+  if (plat::Scene* scene = plat::SceneManager::GetActiveScene(); scene != nullptr && sceneHandle_ < 0)
+    sceneHandle_ = scene->handle();
+  if (MessageManager::Instance != nullptr && !subscribed_) {
+    for (TeeMessageType t : {TeeMessageType::OnGameWin, TeeMessageType::OnGameLose}) MessageManager::Instance->AddSubcriber(t, this);
+    subscribed_ = true;
+  }
   if (group == nullptr || panel == nullptr) return;
   plat::CanvasGroup* g = group;
   plat::Transform* p = panel;
@@ -89,8 +101,21 @@ void NoticePopUp::OnEnable() {
       .SetLink(gameObject());
 }
 
+void NoticePopUp::OnDisable() {
+  if (subscribed_ && MessageManager::Instance != nullptr)
+    for (TeeMessageType t : {TeeMessageType::OnGameWin, TeeMessageType::OnGameLose}) MessageManager::Instance->RemoveSubcriber(t, this);
+  subscribed_ = false;
+}
+
 void NoticePopUp::LateUpdate() {
   if (notice != nullptr && label != nullptr) label->text = notice->description;
+  // Raised over a screen that has gone (the player went on): it would only hang over the next one.
+  const plat::Scene* scene = plat::SceneManager::GetActiveScene();
+  if (scene != nullptr && sceneHandle_ >= 0 && scene->handle() != sceneHandle_) OnClickOk();
+}
+
+void NoticePopUp::Handle(const Message& message) {
+  if (message.type == TeeMessageType::OnGameWin || message.type == TeeMessageType::OnGameLose) OnClickOk();
 }
 
 void NoticePopUp::OnClickOk() {

@@ -247,7 +247,7 @@ void GamePlayUIController::OnClickX5CoinNextLevelByAds() {
         AdReports::RewardEarned("x5_reward_win");
         GamePlayUIController* s = self.get();
         if (s == nullptr) return;
-        s->OnNextLevel(1.5f);
+        s->OnNextLevel(kX5NextLevelDelay);
         if (s->coinFx != nullptr) s->coinFx->SetActive(true);
         if (auto* win = plat::GameObject::FindObjectOfType<WinState>()) win->SpawnEarnGoldEffect();
       },

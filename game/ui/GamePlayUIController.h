@@ -6,6 +6,7 @@
 
 #include "game/play/IGamePlayScreen.h"
 #include "game/play/IMessageHandle.h"
+#include "game/ui/WinState.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -27,6 +28,9 @@ namespace game {
 class GamePlayUIController : public plat::Component, public IMessageHandle, public IGamePlayScreen {
  public:
   static constexpr int kX5Coins = 400;
+  // After an x5 claim the next level waits for the panel's count-up to end, and shows its
+  // final figure for half a second more.
+  static constexpr float kX5NextLevelDelay = WinState::kFlightCountDelay + WinState::kCountSeconds + 0.5f;
   static constexpr float kLeaveSeconds = 0.25f;
 
   plat::StateMachine* uIStateMachine = nullptr;

@@ -37,6 +37,7 @@ void MainMenuController::OnEnable() {
   started_ = true;
   DataController* data = DataController::Instance;
   if (data != nullptr) data->currentLevel = data->MaxLevelUnlock();
+  ShowLevel();  // right from the first drawn frame, under the loading cover too
   if (anim != nullptr) anim->AddEventHandler("OnMenuAppearDone", [this] { OnMenuAppearDone(); });
   if (MessageManager::Instance != nullptr) {
     for (TeeMessageType t : kHandled) MessageManager::Instance->AddSubcriber(t, this);
@@ -64,14 +65,18 @@ void MainMenuController::OnDisable() {
 void MainMenuController::Handle(const Message& message) {
   if (message.type == TeeMessageType::OnLoadingCompleted) {
     if (anim != nullptr) anim->SetEnabled(true);
-    if (levelText != nullptr && DataController::Instance != nullptr)
-      levelText->text = std::to_string(DataController::Instance->currentLevel);
-    if (levelDisplay != nullptr) levelDisplay->SetActive(false);
+    // The ribbon already shows the level; hiding it for the reveal only made it blink.
+    ShowLevel();
     // Without the animation there is no end event: the reveal is done at once.
     if (anim == nullptr || !anim->Play("MainMenuAppear")) OnMenuAppearDone();
   } else if (message.type == TeeMessageType::OnChangeSkin) {
     ChangeSkin();
   }
+}
+
+void MainMenuController::ShowLevel() {
+  if (levelText != nullptr && DataController::Instance != nullptr)
+    levelText->text = std::to_string(DataController::Instance->currentLevel);
 }
 
 void MainMenuController::OnMenuAppearDone() {

@@ -59,6 +59,7 @@ class MainMenuController : public plat::Component, public IMessageHandle, public
 
  private:
   plat::Routine StartLevel();
+  void ShowLevel();  // levelText = currentLevel
   plat::GameObject* Open(const plat::Template& panel);
   bool started_ = false;
   bool subscribed_ = false;

@@ -31,6 +31,11 @@ namespace {
 
 using F = UiFactory;
 
+// The skin list within its 1700-high sheet, whose bottom lies 100 above the screen's: the list
+// starts under the preview and the Use button and stops 30 above the 170-high bottom banner.
+constexpr float kSkinListBottom = 100;
+constexpr float kSkinListHeight = 920;
+
 plat::GameObject* PopupRoot(const std::string& name, plat::Transform* parent) {
   plat::GameObject* root = F::Stretch(name, parent);
   root->AddComponent<plat::Animator>("ui_screens");
@@ -44,9 +49,9 @@ PopupCommon* Closable(plat::GameObject* root) {
 }
 
 // Two faces of a toggle on one button.
-void Toggle(plat::Transform* parent, const std::string& label, float y, std::function<void()> onClick,
-            plat::GameObject** on, plat::GameObject** off) {
-  F::Text(label + "Label", parent, label, F::kCenter, {-180, y}, {420, 110}, 60);
+void Toggle(plat::Transform* parent, const std::string& label, const std::string& key, float y,
+            std::function<void()> onClick, plat::GameObject** on, plat::GameObject** off) {
+  F::Label(label + "Label", parent, key, F::kCenter, {-180, y}, {420, 110}, 60);
   plat::GameObject* button = F::Button("Btn" + label, parent, "", F::kCenter, {230, y}, {260, 120}, onClick)->gameObject();
   *on = F::Image("On", button->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
   *off = F::Image("Off", button->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
@@ -73,13 +78,14 @@ plat::Template Panels::SettingPopUp() {
     plat::GameObject* root = PopupRoot("SettingPopUp", parent);
     auto* canvas = root->AddComponent<SettingCanvas>();
     canvas->anim = root->GetComponent<plat::Animator>();
-    plat::Transform* sheet = F::PopupSheet(root, "Settings", {900, 1200})->transform();
-    Toggle(sheet, "Sound", 330, [canvas] { canvas->ChangeSound(); }, &canvas->gSoundOn, &canvas->gSoundOff);
-    Toggle(sheet, "Music", 180, [canvas] { canvas->ChangeMusic(); }, &canvas->gMusicOn, &canvas->gMusicOff);
-    F::Text("LanguageLabel", sheet, "Language", F::kCenter, {-180, 30}, {420, 110}, 60);
+    plat::Transform* sheet = F::PopupSheet(root, "txt_settings", {900, 1200})->transform();
+    Toggle(sheet, "Sound", "txt_sound", 330, [canvas] { canvas->ChangeSound(); }, &canvas->gSoundOn, &canvas->gSoundOff);
+    Toggle(sheet, "Music", "txt_music", 180, [canvas] { canvas->ChangeMusic(); }, &canvas->gMusicOn, &canvas->gMusicOff);
+    F::Label("LanguageLabel", sheet, "txt_language", F::kCenter, {-180, 30}, {420, 110}, 60);
     plat::GameObject* drop = F::Image("Dropdown", sheet, "dropdown", F::kCenter, {200, 30}, {340, 110})->gameObject();
     canvas->dropdown = drop->AddComponent<plat::Dropdown>();
-    canvas->dropdown->options = {"Tiếng Việt", "English"};
+    canvas->dropdown->options = {plat::Localization::Get("txt_language_vietnamese"),
+                                 plat::Localization::Get("txt_language_english")};
     plat::Text* caption = F::Text("Label", drop->transform(), "", F::kCenter, {-20, 4}, {260, 90}, 44);
     caption->color = plat::Color::Hex(0x4a3a2a);
     caption->outlineWidth = 0;
@@ -87,14 +93,14 @@ plat::Template Panels::SettingPopUp() {
     F::Image("Arrow", drop->transform(), "icon_back", F::kRight, {-40, 0}, {50, 50})->transform()->localRotationZ = 90;
     canvas->dropdown->onValueChanged.AddListener([canvas](int v) { canvas->ChooseLanguage(v); });
     F::Button("BtnRate", sheet, "button_orange", F::kCenter, {0, -140}, {520, 130}, [canvas] { canvas->OnClickRateUs(); },
-              "Rate us");
+              "txt_rate_us");
     plat::Button* version = F::Button("BtnVersion", sheet, "", F::kCenter, {0, -320}, {700, 90},
                                   [canvas] { canvas->OnClickVersion(); });
     canvas->versionText = F::Text("VersionText", version->transform(), "", F::kCenter, {0, 0}, {700, 90}, 44);
     plat::GameObject* info = F::Image("InfoDevice", sheet, "panel_small", F::kCenter, {0, -470}, {820, 180})->gameObject();
     canvas->textInfoDevice = F::Text("DeviceId", info->transform(), "", F::kCenter, {-90, 0}, {600, 150}, 30);
     F::Button("BtnCopy", info->transform(), "button_green", F::kCenter, {300, 0}, {180, 100},
-              [canvas] { canvas->OnCopyDeviceInfo(); }, "Copy");
+              [canvas] { canvas->OnCopyDeviceInfo(); }, "txt_copy");
     info->SetActive(false);
     canvas->infoDevicePopup = info;
     F::Button("BtnClose", sheet, "button_close", F::kTopRight, {-30, -30}, {120, 120}, [canvas] { canvas->OnClose(); });
@@ -108,7 +114,7 @@ plat::Template Panels::ShopPopUp() {
     PopupCommon* popup = Closable(root);
     auto* shop = root->AddComponent<ShopManager>();
     // Short and lifted so that the whole sheet stays above the opened collapsible banner.
-    plat::Transform* sheet = F::PopupSheet(root, "Shop", {920, 1100})->transform();
+    plat::Transform* sheet = F::PopupSheet(root, "txt_shop", {920, 1100})->transform();
     sheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, 170};
     auto* counter = root->AddComponent<CoinListener>();
     counter->coinText = CoinCounter(sheet, F::kTop, {0, -170});
@@ -116,15 +122,15 @@ plat::Template Panels::ShopPopUp() {
     F::Image("CoinPile", offer->transform(), "coin_pile", F::kCenter, {-230, 0}, {220, 220});
     F::Text("Amount", offer->transform(), "500", F::kCenter, {0, 50}, {300, 100}, 72)->bold = true;
     plat::Button* watch = F::Button("BtnFree", offer->transform(), "button_green", F::kCenter, {150, -70}, {360, 120},
-                                [shop] { shop->WatchAdsGetCoinFree(); }, "Free");
-    F::Image("AdIcon", watch->transform(), "icon_ad", F::kCenter, {-130, 0}, {70, 70});
+                                [shop] { shop->WatchAdsGetCoinFree(); }, "txt_free");
+    F::LeadingIcon(watch, "icon_ad", 70);
     const int packs[] = {1000, 5000};
     for (int i = 0; i < 2; ++i) {
       plat::GameObject* pack = F::Image("Pack" + std::to_string(i), sheet, "panel_small", F::kCenter,
                                         {0, -130 - 230.0f * i}, {780, 200})->gameObject();
       F::Image("Coins", pack->transform(), "coin_pile", F::kCenter, {-250, 0}, {170, 170});
       F::Text("Amount", pack->transform(), std::to_string(packs[i]), F::kCenter, {0, 0}, {300, 100}, 64);
-      plat::Text* soon = F::Text("Soon", pack->transform(), "Soon", F::kCenter, {250, 0}, {200, 90}, 44);
+      plat::Text* soon = F::Label("Soon", pack->transform(), "txt_soon", F::kCenter, {250, 0}, {200, 90}, 44);
       // Dark on the light tile: a faded white caption was barely legible there.
       soon->color = {0.42f, 0.27f, 0.13f, 0.85f};
       soon->outlineWidth = 0;
@@ -155,7 +161,7 @@ plat::Template Panels::SkinTile() {
     tile->coinImage = F::Image("CoinImage", price->transform(), "coin", F::kCenter, {-80, 0}, {56, 56});
     tile->priceText = F::Text("PriceText", price->transform(), "", F::kCenter, {25, 0}, {150, 70}, 44);
     tile->btnFree = F::Button("BtnFree", g->transform(), "button_orange", F::kBottom, {0, 40}, {240, 80},
-                              [tile] { tile->OnClickBuyByCoin(); }, "Free")
+                              [tile] { tile->OnClickBuyByCoin(); }, "txt_free")
                         ->gameObject();
     plat::Button* ads = F::Button("WatchAds", g->transform(), "button_purple", F::kBottom, {0, 40}, {240, 80},
                               [tile] { tile->OnClickWatchAds(); });
@@ -172,25 +178,29 @@ plat::Template Panels::SkinPopUp() {
     PopupCommon* popup = Closable(root);
     auto* shop = root->AddComponent<SkinShopManager>();
     shop->skinTileTemplate = SkinTile();
-    plat::Transform* sheet = F::PopupSheet(root, "Skins", {1000, 1700})->transform();
+    plat::Transform* sheet = F::PopupSheet(root, "txt_skins", {1000, 1700})->transform();
     auto* counter = root->AddComponent<CoinListener>();
     counter->coinText = CoinCounter(sheet, F::kTopLeft, {200, -200});
-    F::Image("Stage", sheet, "stage", F::kTop, {0, -480}, {600, 380});
+    F::Image("Stage", sheet, "stage", F::kTop, {0, -480}, {560, 380});
     plat::GameObject* hero = F::Rect("PreviewHero", sheet, F::kTop, {0, -470}, {300, 360});
     shop->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
     shop->saPlayer->SetAnimation(0, "idle", true);
     plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
     heroPicture->raycastTarget = false;
     heroPicture->gameObject()->AddComponent<SkinPicture>()->skeleton = plat::Ref<plat::SkeletonAnimation>(shop->saPlayer);
-    F::Button("BtnUse", sheet, "button_green", F::kTopRight, {-170, -640}, {240, 100}, [shop] {
+    F::Button("BtnUse", sheet, "button_green", F::kTopRight, {-122, -600}, {190, 100}, [shop] {
       for (const auto& t : shop->listSkinShopItem)
         if (t && shop->currentSkin && t->data && t->data->id == shop->currentSkin->id && DataController::Instance &&
             DataController::Instance->HasSkin(t->data->id))
           t->OnClickUse();
-    }, "Use");
-    plat::GameObject* view = F::Rect("ScrollView", sheet, F::kBottom, {0, 520}, {960, 1000});
+    }, "txt_use");
+    // The list ends above the bottom banner; the view clips the tiles scrolled out of it, and
+    // its clear face takes drags that start between tiles.
+    plat::GameObject* view = F::Rect("ScrollView", sheet, F::kBottom, {0, kSkinListBottom + kSkinListHeight / 2},
+                                     {960, kSkinListHeight});
+    view->AddComponent<plat::Image>()->color = plat::Color::clear();
     shop->scrollView = view->AddComponent<plat::ScrollRect>();
-    plat::GameObject* content = F::Rect("Content", view->transform(), F::kTop, {0, 0}, {960, 1000});
+    plat::GameObject* content = F::Rect("Content", view->transform(), F::kTop, {0, 0}, {960, kSkinListHeight});
     auto* grid = content->AddComponent<plat::GridLayoutGroup>();
     grid->columns = kSkinColumns;
     grid->cellSize = {290, 330};
@@ -200,7 +210,7 @@ plat::Template Panels::SkinPopUp() {
     if (auto* contentRect = content->GetComponent<plat::RectTransform>()) {
       contentRect->SetAnchors({0, 1}, {1, 1});
       contentRect->pivot = {0.5f, 1};
-      contentRect->sizeDelta = {0, 1000};
+      contentRect->sizeDelta = {0, kSkinListHeight};
     }
     shop->content = content->transform();
     shop->scrollView->content = plat::Ref<plat::RectTransform>(content->GetComponent<plat::RectTransform>());
@@ -208,7 +218,7 @@ plat::Template Panels::SkinPopUp() {
                                    ->gameObject();
     shop->notifiText = F::Text("Text", notice->transform(), "", F::kCenter, {0, 60}, {720, 200}, 52);
     F::Button("BtnOk", notice->transform(), "button_green", F::kBottom, {0, 90}, {280, 110},
-              [notice] { notice->SetActive(false); }, "OK");
+              [notice] { notice->SetActive(false); }, "txt_ok");
     notice->SetActive(false);
     shop->notifiPopup = notice;
     F::Button("BtnClose", sheet, "button_close", F::kTopRight, {-30, -30}, {120, 120}, [popup] { popup->OnClickClose(); });
@@ -233,7 +243,7 @@ plat::Template Panels::RewardPopUp() {
     PopupCommon* popup = Closable(root);
     auto* panel = root->AddComponent<RewardCanvasController>();
     panel->rewardIcon = RewardIcon();
-    plat::Transform* sheet = F::PopupSheet(root, "Reward", {860, 900})->transform();
+    plat::Transform* sheet = F::PopupSheet(root, "txt_reward", {860, 900})->transform();
     sheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, 120};
     F::Image("Rays", sheet, "rays", F::kCenter, {0, 60}, {600, 600}, {1, 1, 1, 0.5f});
     plat::GameObject* area = F::Rect("RewardArea", sheet, F::kCenter, {0, 60}, {760, 320});
@@ -242,7 +252,7 @@ plat::Template Panels::RewardPopUp() {
     F::Button("BtnClaim", sheet, "button_green", F::kBottom, {0, 120}, {420, 140}, [panel, popup] {
       panel->OnClickClaimBtn();
       popup->OnClickClose();
-    }, "Claim");
+    }, "txt_claim");
     return root;
   };
 }

@@ -24,6 +24,7 @@
 #include "game/ui/SettingBtn.h"
 #include "game/ui/SplashUI.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LocalizedText.h"
 #include "game/ui/UiFactory.h"
 #include "game/ui/UiSprites.h"
 #include "platform/render/Image.h"
@@ -49,7 +50,11 @@ using F = UiFactory;
 
 constexpr int kMissionKinds = 6;
 constexpr int kSkinIcons = 64;
-constexpr float kMenuButtonsY = 660;  // above the collapsible banner
+// The menu's bottom row stays clear of the opened collapsible banner (560 high, its fold tab up
+// to 655 at the right edge): Play 85 above it, the side buttons and their captions above the tab.
+constexpr float kMenuPlayY = 740;
+constexpr float kMenuSideY = 830;
+constexpr float kMenuSideCaptionY = kMenuSideY - 110;
 constexpr float kPanelLift = 240;     // end-of-level panels clear the banner
 constexpr float kNativeAdsY = 420;  // centre of the native ad, over the banner and under the panels
 constexpr int kOverlayOrder = 100;    // reward panels and notices over every screen
@@ -150,7 +155,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   plat::Transform* safe = F::SafeAreaOf(canvas);
   F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
   F::Image("Logo", safe, "logo", F::kCenter, {0, 320}, {860, 520});
-  plat::Text* title = F::Text("Title", safe, "Spire Siege", F::kCenter, {0, 20}, {900, 160}, 110);
+  plat::Text* title = F::Label("Title", safe, "txt_game_title", F::kCenter, {0, 20}, {900, 160}, 110);
   title->bold = true;
   plat::Image* bar = F::Image("LoadingBar", safe, "bar_back", F::kBottom, {0, 380}, {760, 64});
   bar->preserveAspect = false;
@@ -168,7 +173,7 @@ void Scenes::BuildSplash(const Hooks& hooks) {
   loader->process = plat::Ref<plat::Text>(F::Text("Process", bar->transform(), "0%", F::kCenter, {0, 0}, {200, 56}, 40));
   loader->process->bold = true;
   auto* splash = canvas->AddComponent<SplashUI>();
-  splash->loadingText = F::Text("LoadingText", safe, "Loading ", F::kBottom, {0, 470}, {600, 80}, 52);
+  splash->loadingText = F::Text("LoadingText", safe, SplashUI::LoadingBase(), F::kBottom, {0, 470}, {600, 80}, 52);
   splash->versionText = F::Text("VersionText", safe, "", F::kBottom, {0, 120}, {600, 60}, 36);
 }
 
@@ -184,7 +189,7 @@ void Scenes::BuildMainMenu() {
   menu->coinTemplate = Panels::Coin();
   menu->tutorialSkin = Panels::SkinTutorial();
 
-  F::Text("Title", safe, "Spire Siege", F::kTop, {0, -220}, {940, 170}, 120)->bold = true;
+  F::Label("Title", safe, "txt_game_title", F::kTop, {0, -220}, {940, 170}, 120)->bold = true;
   plat::Text* coins = CoinCounter(safe, F::kTopRight, {-220, -90}, true);
   menu->tfCoin = coins->transform();
 
@@ -195,13 +200,13 @@ void Scenes::BuildMainMenu() {
             [menu] { menu->OnClickSettingBtn(); });
 
   // The player's tower: a base and two floors under the hero.
-  plat::GameObject* tower = F::Rect("Tower", safe, F::kCenter, {0, 20}, {420, 700});
+  plat::GameObject* tower = F::Rect("Tower", safe, F::kCenter, {0, 80}, {420, 700});
   F::Image("Base", tower->transform(), "tower_base", F::kBottom, {0, 50}, {440, 124})->preserveAspect = false;
   for (int i = 0; i < 2; ++i)
-    F::Image("Floor" + std::to_string(i), tower->transform(), "floor_stone", F::kBottom, {0, 180 + 168.0f * float(i)}, {420, 168})
+    F::Image("Floor" + std::to_string(i), tower->transform(), "floor_stone", F::kBottom, {0, 180 + 150.0f * float(i)}, {420, 150})
         ->preserveAspect = false;
   // Feet (the picture's shadow) on the top floor.
-  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 262}, {300, 360});
+  plat::GameObject* hero = F::Rect("Hero", safe, F::kCenter, {0, 286}, {300, 360});
   menu->saPlayer = hero->AddComponent<plat::SkeletonAnimation>("hero");
   menu->saPlayer->SetAnimation(0, "idle", true);
   plat::Image* heroPicture = F::Image("Picture", hero->transform(), "hero", F::kCenter, {0, 0}, {300, 340});
@@ -209,27 +214,31 @@ void Scenes::BuildMainMenu() {
   heroPicture->gameObject()->AddComponent<SkinPicture>()->skeleton = plat::Ref<plat::SkeletonAnimation>(menu->saPlayer);
 
   plat::GameObject* display = F::Image("LevelDisplay", safe, "ribbon", F::kCenter, {0, 580}, {560, 140})->gameObject();
-  F::Text("LevelLabel", display->transform(), "LEVEL", F::kCenter, {-90, 0}, {260, 110}, 60);
+  F::Label("LevelLabel", display->transform(), "txt_level_caps", F::kCenter, {-90, 0}, {260, 110}, 60);
   menu->levelText = F::Text("LevelText", display->transform(), "1", F::kCenter, {130, 0}, {200, 110}, 72);
   menu->levelText->bold = true;
   menu->levelDisplay = display;
 
-  F::Button("BtnStart", safe, "button_green", F::kBottom, {0, kMenuButtonsY}, {520, 190}, [menu] { menu->OnClickStart(); }, "PLAY");
-  F::Button("BtnShop", safe, "icon_shop", F::kBottomLeft, {130, kMenuButtonsY}, {170, 170}, [menu] { menu->OnClickShopBtn(); });
-  menu->skinBtn = F::Button("BtnSkin", safe, "icon_skin", F::kBottomRight, {-130, kMenuButtonsY}, {170, 170},
+  F::Button("BtnStart", safe, "button_green", F::kBottom, {0, kMenuPlayY}, {520, 190}, [menu] { menu->OnClickStart(); }, "txt_play");
+  plat::Button* shop = F::Button("BtnShop", safe, "icon_shop", F::kBottomLeft, {130, kMenuSideY}, {170, 170},
+                                 [menu] { menu->OnClickShopBtn(); });
+  F::Label("Caption", shop->transform(), "txt_shop", F::kCenter, {0, kMenuSideCaptionY - kMenuSideY}, {280, 60}, 40)->bold = true;
+  menu->skinBtn = F::Button("BtnSkin", safe, "icon_skin", F::kBottomRight, {-130, kMenuSideY}, {170, 170},
                             [menu] { menu->OnClickSkinBtn(); })
                       ->gameObject();
+  F::Label("Caption", menu->skinBtn->transform(), "txt_skins", F::kCenter, {0, kMenuSideCaptionY - kMenuSideY}, {280, 60}, 40)
+      ->bold = true;
 
   // Test devices may pick the level.
   plat::GameObject* chooser = F::Rect("ChooseLevel", safe, F::kTopLeft, {200, -300}, {300, 100}, false);
-  F::Button("Prev", chooser->transform(), "button_orange", F::kCenter, {-90, 0}, {100, 90}, [menu] {
-    if (DataController::Instance) menu->ChooseLevel(std::to_string(DataController::Instance->currentLevel - 1));
-    if (menu->levelText && DataController::Instance) menu->levelText->text = std::to_string(DataController::Instance->currentLevel);
-  }, "-");
-  F::Button("Next", chooser->transform(), "button_orange", F::kCenter, {90, 0}, {100, 90}, [menu] {
-    if (DataController::Instance) menu->ChooseLevel(std::to_string(DataController::Instance->currentLevel + 1));
-    if (menu->levelText && DataController::Instance) menu->levelText->text = std::to_string(DataController::Instance->currentLevel);
-  }, "+");
+  for (const int step : {-1, 1}) {
+    plat::Button* b = F::Button(step < 0 ? "Prev" : "Next", chooser->transform(), "button_orange", F::kCenter,
+                                {90.0f * float(step), 0}, {100, 90}, [menu, step] {
+      if (DataController::Instance) menu->ChooseLevel(std::to_string(DataController::Instance->currentLevel + step));
+      if (menu->levelText && DataController::Instance) menu->levelText->text = std::to_string(DataController::Instance->currentLevel);
+    });
+    F::Text("Text", b->transform(), step < 0 ? "-" : "+", F::kCenter, {0, 6}, {86, 72}, 36)->bold = true;
+  }
   menu->chooseLevel = chooser;
 
   // The skin lesson leads the player through the skin pop-up: it draws above the pop-ups.
@@ -275,8 +284,8 @@ void Scenes::BuildGamePlayScreen() {
   // Level buttons stay in the top band, under the bar and the ribbon: the towers fill the lower
   // screen and the banner ads cover its bottom.
   plat::Button* skip = F::Button("BtnSkip", play->transform(), "button_purple", F::kTopRight, {-170, -395}, {280, 120},
-                             [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
-  F::Image("AdIcon", skip->transform(), "icon_ad", F::kCenter, {-100, 0}, {56, 56});
+                             [screen] { screen->OnClickSkipLevelByAds(); }, "txt_skip");
+  F::LeadingIcon(skip, "icon_ad", 56);
   screen->skinBtn = F::Button("BtnSkin", play->transform(), "icon_skin", F::kTopLeft, {100, -395}, {130, 130},
                               [screen] { screen->OnClickSkinBtn(); })
                         ->gameObject();
@@ -285,59 +294,74 @@ void Scenes::BuildGamePlayScreen() {
   plat::GameObject* winObject = F::Stretch("WinState", machineObject->transform());
   auto* win = winObject->AddComponent<WinState>();
   win->coinTemplate = Panels::Coin();
-  plat::Transform* winSheet = F::PopupSheet(winObject, "Level Complete", {900, 1150})->transform();
+  plat::Transform* winSheet = F::PopupSheet(winObject, "txt_level_complete", {900, 1150})->transform();
   winSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
   win->coinArea = F::Image("CoinArea", winSheet, "counter", F::kTop, {0, -212}, {340, 110})->gameObject();  // clear of the stars
   F::Image("CoinIcon", win->coinArea->transform(), "coin", F::kCenter, {-130, 0}, {100, 100});
   win->coinText = F::Text("CoinText", win->coinArea->transform(), "0", F::kCenter, {20, 0}, {200, 100}, 56);
+  // What the level pays, beside the counter that counts it in.
+  win->earnText = F::Text("EarnText", win->coinArea->transform(), "", F::kCenter, {265, 0}, {170, 90}, 56);
+  win->earnText->bold = true;
+  win->earnText->color = plat::Color::Hex(0xffe14d);
+  win->earnText->gameObject()->SetActive(false);
   win->coinEnd = win->coinArea->transform();
   win->coinStart = F::Rect("CoinStart", winSheet, F::kCenter, {0, 0}, {10, 10})->transform();
   win->defaultState = F::Rect("Default", winSheet, F::kCenter, {0, 0}, {900, 1150});
   F::Image("Stars", win->defaultState->transform(), "stars", F::kCenter, {0, 170}, {600, 240});
-  win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 20}, {700, 100}, 64);
+  win->levelText = F::Text("LevelText", win->defaultState->transform(), "", F::kCenter, {0, 0}, {700, 100}, 64);
   plat::Button* x5 = F::Button("BtnX5", win->defaultState->transform(), "button_purple", F::kBottom, {0, 330}, {560, 150},
-                           [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "x5 Coins");
-  F::Image("AdIcon", x5->transform(), "icon_ad", F::kCenter, {-220, 0}, {70, 70});
+                           [screen] { screen->OnClickX5CoinNextLevelByAds(); }, "txt_x5_coins");
+  F::LeadingIcon(x5, "icon_ad", 70);
+  // The caption says what x5 means in coins.
+  if (plat::Transform* caption = x5->transform()->Find("Text"))
+    plat::LocalizedText::Bind(caption->gameObject()->GetComponent<plat::Text>(), "txt_x5_coins",
+                              std::to_string(WinState::kWinCoins * 5));
   F::Button("BtnNext", win->defaultState->transform(), "button_green", F::kBottom, {0, 150}, {420, 130},
-            [screen] { screen->OnClickNextLevel(0); }, "Next");
+            [screen] { screen->OnClickNextLevel(0); }, "txt_next");
   win->skinState = F::Rect("SkinGift", winSheet, F::kCenter, {0, 0}, {900, 1150}, false);
-  win->unlockSkinFx = F::Image("UnlockFx", win->skinState->transform(), "rays", F::kCenter, {0, 80}, {560, 560})->gameObject();
+  win->unlockSkinFx = F::Image("UnlockFx", win->skinState->transform(), "rays", F::kCenter, {0, 40}, {560, 560})->gameObject();
   win->unlockSkinFx->SetActive(false);
-  win->iconSkin = F::Image("IconSkin", win->skinState->transform(), "skin_0", F::kCenter, {0, 80}, {320, 320});
-  win->newSkinImage = F::Image("NewSkin", win->skinState->transform(), "badge_new", F::kCenter, {0, 300}, {360, 110})->gameObject();
-  win->claimBtn = F::Button("BtnClaim", win->skinState->transform(), "button_purple", F::kBottom, {0, 330}, {500, 150},
-                            [win] { win->OnClickClaimSkin(); }, "Claim")
-                      ->gameObject();
+  win->iconSkin = F::Image("IconSkin", win->skinState->transform(), "skin_0", F::kCenter, {0, 40}, {320, 320});
+  // The badge names the gift, between the coin counter and the skin.
+  win->newSkinImage = F::Image("NewSkin", win->skinState->transform(), "badge_new", F::kCenter, {0, 252}, {380, 100})->gameObject();
+  F::Label("Text", win->newSkinImage->transform(), "txt_new_skin", F::kCenter, {0, 4}, {300, 80}, 46)->bold = true;
+  plat::Button* claim = F::Button("BtnClaim", win->skinState->transform(), "button_purple", F::kBottom, {0, 330}, {500, 150},
+                                  [win] { win->OnClickClaimSkin(); }, "txt_claim");
+  F::LeadingIcon(claim, "icon_ad", 70);  // the gift costs a rewarded ad
+  win->claimBtn = claim->gameObject();
   win->continueBtn = F::Button("BtnContinue", win->skinState->transform(), "button_green", F::kBottom, {0, 150},
-                               {420, 130}, [screen] { screen->OnClickNextLevel(0); }, "No, thanks")
+                               {420, 130}, [screen] { screen->OnClickNextLevel(0); }, "txt_no_thanks")
                          ->gameObject();
   win->nativeAds = NativeAdsArea(winObject->transform());
 
   // Lost.
   plat::GameObject* loseObject = F::Stretch("LoseState", machineObject->transform());
   auto* lose = loseObject->AddComponent<LoseState>();
-  plat::Transform* loseSheet = F::PopupSheet(loseObject, "Level Failed", {900, 1050})->transform();
+  plat::Transform* loseSheet = F::PopupSheet(loseObject, "txt_level_failed", {900, 1050})->transform();
   loseSheet->gameObject()->GetComponent<plat::RectTransform>()->anchoredPosition = {0, kPanelLift};
-  F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 200}, {300, 300});
-  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 20}, {700, 100}, 64);
-  F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 330}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
-            "Replay");
-  plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 160}, {480, 140},
-                                 [screen] { screen->OnClickSkipLevelByAds(); }, "Skip");
-  F::Image("AdIcon", skipLose->transform(), "icon_ad", F::kCenter, {-190, 0}, {70, 70});
-  F::Button("BtnHome", loseSheet, "icon_home", F::kTopLeft, {95, -230}, {120, 120}, [screen] { screen->OnClickGotoMenu(false); });
+  F::Image("Broken", loseSheet, "icon_broken", F::kCenter, {0, 205}, {290, 290});
+  lose->levelText = F::Text("LevelText", loseSheet, "", F::kCenter, {0, 5}, {700, 100}, 64);
+  F::Button("BtnReplay", loseSheet, "button_green", F::kBottom, {0, 400}, {480, 140}, [screen] { screen->OnClickReplayWhenLose(); },
+            "txt_replay");
+  plat::Button* skipLose = F::Button("BtnSkip", loseSheet, "button_purple", F::kBottom, {0, 250}, {480, 130},
+                                 [screen] { screen->OnClickSkipLevelByAds(); }, "txt_skip");
+  F::LeadingIcon(skipLose, "icon_ad", 70);
+  // Home is a full button with its caption, under the two ways on.
+  plat::Button* home = F::Button("BtnHome", loseSheet, "button_orange", F::kBottom, {0, 110}, {400, 110},
+                                 [screen] { screen->OnClickGotoMenu(false); }, "txt_home");
+  F::LeadingIcon(home, "icon_home", 76);
   lose->nativeAds = NativeAdsArea(loseObject->transform());
   winObject->SetActive(false);
   loseObject->SetActive(false);
 
   // The in-level settings.
   plat::GameObject* setting = F::Stretch("Setting", safe);
-  plat::Transform* sheet = F::PopupSheet(setting, "Settings", {820, 700})->transform();
-  F::Text("MusicLabel", sheet, "Music", F::kCenter, {-170, 100}, {360, 110}, 60);
+  plat::Transform* sheet = F::PopupSheet(setting, "txt_settings", {820, 700})->transform();
+  F::Label("MusicLabel", sheet, "txt_music", F::kCenter, {-170, 100}, {360, 110}, 60);
   plat::Button* music = F::Button("BtnMusic", sheet, "", F::kCenter, {200, 100}, {260, 120}, [screen] { screen->OnClickMusicBtn(); });
   screen->btnMusicOn = F::Image("On", music->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
   screen->btnMusicOff = F::Image("Off", music->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
-  F::Text("SoundLabel", sheet, "Sound", F::kCenter, {-170, -60}, {360, 110}, 60);
+  F::Label("SoundLabel", sheet, "txt_sound", F::kCenter, {-170, -60}, {360, 110}, 60);
   plat::Button* sound = F::Button("BtnSound", sheet, "", F::kCenter, {200, -60}, {260, 120}, [screen] { screen->OnClickSoundBtn(); });
   screen->btnSoundOn = F::Image("On", sound->transform(), "toggle_on", F::kCenter, {0, 0}, {260, 120})->gameObject();
   screen->btnSoundOff = F::Image("Off", sound->transform(), "toggle_off", F::kCenter, {0, 0}, {260, 120})->gameObject();
@@ -360,7 +384,7 @@ void Scenes::BuildLoading() {
   plat::GameObject* canvas = F::Canvas("LoadingCanvas");
   canvas->GetComponent<plat::Canvas>()->sortingOrder = kCoverOrder;
   F::Image("Background", canvas->transform(), "bg_splash", F::kCenter, {0, 0}, {1080, 1920})->transform()->SetAsFirstSibling();
-  F::Text("LoadingText", F::SafeAreaOf(canvas), "Loading...", F::kCenter, {0, 0}, {700, 120}, 72);
+  F::Label("LoadingText", F::SafeAreaOf(canvas), "txt_loading", F::kCenter, {0, 0}, {700, 120}, 72);
 }
 
 }  // namespace game

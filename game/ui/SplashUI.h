@@ -1,5 +1,8 @@
 #pragma once
-// Decorates the splash with the version and an animated "Loading" text.
+// Decorates the splash with the version and an animated "Loading" text, both in the player's
+// language: the word is the translation of "txt_loading" without its dots.
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -15,11 +18,15 @@ class SplashUI : public plat::Component {
   plat::Text* loadingText = nullptr;
   plat::Text* versionText = nullptr;
 
+  // "Loading " in the current language: the text the dots are added to.
+  static std::string LoadingBase();
+
   void OnEnable() override;
 
  private:
   plat::Routine AnimateLoading();
   bool started_ = false;
+  std::string base_;
 };
 
 }  // namespace game

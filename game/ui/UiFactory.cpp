@@ -13,6 +13,7 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LocalizedText.h"
 
 namespace game {
 
@@ -93,9 +94,16 @@ plat::Text* UiFactory::Text(const std::string& name, plat::Transform* parent, co
   return label;
 }
 
+plat::Text* UiFactory::Label(const std::string& name, plat::Transform* parent, const std::string& key,
+                             plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size, float fontSize) {
+  plat::Text* label = Text(name, parent, "", anchor, position, size, fontSize);
+  plat::LocalizedText::Bind(label, key);
+  return label;
+}
+
 plat::Button* UiFactory::Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
                                 plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
-                                std::function<void()> onClick, const std::string& caption) {
+                                std::function<void()> onClick, const std::string& captionKey) {
   plat::Image* image = Image(name, parent, sprite, anchor, position, size);
   // A button without its own picture (faces as children) still takes the press.
   if (sprite.empty()) image->color = plat::Color::clear();
@@ -104,19 +112,35 @@ plat::Button* UiFactory::Button(const std::string& name, plat::Transform* parent
   g->AddComponent<plat::Animator>("ui_screens");
   g->AddComponent<ButtonCommon>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
-  if (!caption.empty()) {
-    plat::Text* text = Text("Text", g->transform(), caption, kCenter, {0, 6}, {size.x * 0.86f, size.y * 0.8f},
-                            size.y * 0.4f);
+  if (!captionKey.empty()) {
+    plat::Text* text = Label("Text", g->transform(), captionKey, kCenter, {0, 6}, {size.x * 0.86f, size.y * 0.8f},
+                             size.y * 0.4f);
     text->bold = true;
   }
   return button;
 }
 
-plat::GameObject* UiFactory::PopupSheet(plat::GameObject* root, const std::string& title, plat::Vector2 size) {
-  Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 2400}, {0.04f, 0.02f, 0.1f, 0.62f});
+plat::Image* UiFactory::LeadingIcon(plat::Button* button, const std::string& sprite, float iconSize) {
+  auto* rect = button->GetComponent<plat::RectTransform>();
+  const plat::Vector2 size = rect->sizeDelta;
+  const float margin = size.y * 0.25f;
+  const float left = -size.x / 2 + margin;
+  plat::Image* icon = Image("Icon", button->transform(), sprite, kCenter, {left + iconSize / 2, 0}, {iconSize, iconSize});
+  if (plat::Transform* caption = button->transform()->Find("Text")) {
+    auto* captionRect = caption->gameObject()->GetComponent<plat::RectTransform>();
+    const float from = left + iconSize + margin * 0.5f, to = size.x / 2 - margin;
+    captionRect->anchoredPosition.x = (from + to) / 2;
+    captionRect->sizeDelta.x = to - from;
+  }
+  return icon;
+}
+
+plat::GameObject* UiFactory::PopupSheet(plat::GameObject* root, const std::string& titleKey, plat::Vector2 size) {
+  // A modal cover: the level beneath takes no drags or taps while a panel is up.
+  Image("Dim", root->transform(), "dim", kCenter, {0, 0}, {1080, 2400}, {0.04f, 0.02f, 0.1f, 0.62f})->blocksWorld = true;
   plat::Image* sheet = Image("Sheet", root->transform(), "panel", kCenter, {0, 0}, size);
   plat::Image* ribbon = Image("Ribbon", sheet->transform(), "ribbon", kTop, {0, -10}, {size.x * 0.82f, 150});
-  plat::Text* t = Text("Title", ribbon->transform(), title, kCenter, {0, 8}, {size.x * 0.7f, 110}, 64);
+  plat::Text* t = Label("Title", ribbon->transform(), titleKey, kCenter, {0, 8}, {size.x * 0.7f, 110}, 64);
   t->bold = true;
   return sheet->gameObject();
 }

@@ -38,12 +38,18 @@ class UiFactory {
                         plat::Color color = plat::Color::white());
   static plat::Text* Text(const std::string& name, plat::Transform* parent, const std::string& text, plat::Vector2 anchor,
                       plat::Vector2 position, plat::Vector2 size, float fontSize = 56);
-  // A button with its picture, an optional caption, the click sound and press animation.
+  // A text that shows the translation of `key` and follows the language (LocalizedText).
+  static plat::Text* Label(const std::string& name, plat::Transform* parent, const std::string& key, plat::Vector2 anchor,
+                           plat::Vector2 position, plat::Vector2 size, float fontSize = 56);
+  // A button with its picture, an optional caption (a translation key), the click sound and
+  // press animation.
   static plat::Button* Button(const std::string& name, plat::Transform* parent, const std::string& sprite,
                           plat::Vector2 anchor, plat::Vector2 position, plat::Vector2 size,
-                          std::function<void()> onClick, const std::string& caption = "");
-  // A full-screen dimmer and a centred panel sheet with a title; returns the sheet.
-  static plat::GameObject* PopupSheet(plat::GameObject* root, const std::string& title, plat::Vector2 size);
+                          std::function<void()> onClick, const std::string& captionKey = "");
+  // An icon at the left end of a button, its caption moved into the space to the icon's right.
+  static plat::Image* LeadingIcon(plat::Button* button, const std::string& sprite, float iconSize);
+  // A full-screen dimmer and a centred panel sheet with a title (a translation key); returns the sheet.
+  static plat::GameObject* PopupSheet(plat::GameObject* root, const std::string& titleKey, plat::Vector2 size);
 
   // The text parsed as a whole number; `fallback` when it is not one.
   static int AsInt(const plat::Text* text, int fallback = 0);

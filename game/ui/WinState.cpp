@@ -67,6 +67,15 @@ plat::Routine WinState::EnterSequence() {
   co_await plat::Wait(0.02f);
 
   if (coinText != nullptr && data != nullptr) coinText->text = std::to_string(data->Coin() - kWinCoins);
+  // The player sees what the win pays and watches the counter take it in.
+  ShowEarned();
+  CountCoins(kEntryCountDelay);
+}
+
+void WinState::ShowEarned() {
+  if (earnText == nullptr || DataController::Instance == nullptr) return;
+  earnText->text = "+" + std::to_string(DataController::Instance->Coin() - coinsBefore_);
+  earnText->gameObject()->SetActive(true);
 }
 
 void WinState::GrantReward() {
@@ -74,6 +83,7 @@ void WinState::GrantReward() {
   rewarded_ = true;
   DataController* data = DataController::Instance;
   if (data == nullptr) return;
+  coinsBefore_ = data->Coin();
   data->SetCoin(data->Coin() + kWinCoins);
   if (MessageManager::Instance != nullptr)
     MessageManager::Instance->SendMessage(
@@ -146,14 +156,19 @@ void WinState::SpawnEarnGoldEffect() {
   if (coinStart != nullptr && coinEnd != nullptr)
     CoinFlight::Spawn(transform(), coinTemplate, plat::RectTransform::CanvasPosition(coinStart),
                       plat::RectTransform::CanvasPosition(coinEnd), kCoinsFlying);
+  ShowEarned();
+  CountCoins(kFlightCountDelay);
+}
+
+void WinState::CountCoins(float delay) {
   if (CoinTweentext) CoinTweentext.Kill();
   if (coinText == nullptr || DataController::Instance == nullptr) return;
-  CoinTweentext = plat::Tween::ValueInt(UiFactory::AsInt(coinText), DataController::Instance->Coin(), 0.75,
+  CoinTweentext = plat::Tween::ValueInt(UiFactory::AsInt(coinText), DataController::Instance->Coin(), kCountSeconds,
                                         [this](int v) {
                                           coinText->text = std::to_string(v);
                                           CoinTweentext = plat::Tween();
                                         })
-                      .SetDelay(0.8)
+                      .SetDelay(delay)
                       .SetEase(plat::Ease::Linear)
                       .SetLink(gameObject());
 }

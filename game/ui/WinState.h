@@ -23,6 +23,11 @@ class WinState : public CommonState {
   static constexpr int kRouletteDraws = 25;
   static constexpr float kRouletteStep = 0.1f;
   static constexpr int kSkinGiftLevelType = 4;
+  // The counter counts the win's coins in once the panel shows them, and after an x5 claim
+  // while the coins fly: a wait, then the count itself.
+  static constexpr float kEntryCountDelay = 0.4f;
+  static constexpr float kFlightCountDelay = 0.8f;
+  static constexpr float kCountSeconds = 0.75f;
 
   plat::Template coinTemplate;
   plat::GameObject* defaultState = nullptr;
@@ -40,6 +45,7 @@ class WinState : public CommonState {
   plat::Tween CoinTweentext;
   plat::Text* coinText = nullptr;
   plat::GameObject* coinArea = nullptr;
+  plat::Text* earnText = nullptr;  // "+" and what this level has paid so far, beside the counter
 
   void SpawnEarnGoldEffect();
   void OnGiveSkinState();
@@ -57,9 +63,12 @@ class WinState : public CommonState {
   plat::Routine EnterSequence();
   plat::Routine Roulette();
   void OnSkinEarned();
+  void CountCoins(float delay);
+  void ShowEarned();
   bool entered_ = false;
   bool rewarded_ = false;
   bool skinClaimed_ = false;  // the gift is granted once; the claim takes no more presses
+  int coinsBefore_ = 0;  // the balance before this level's reward
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "platform/input/HierarchyOrder.h"
 #include "platform/input/InputDriver.h"
 #include "platform/input/PointerListener.h"
+#include "platform/input/UiRaycast.h"
+#include "platform/input/UiRaycastTarget.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -108,6 +110,8 @@ void Input::SetDrawOrder(DrawOrder aAbove) { S().order = std::move(aAbove); }
 GameObject* Input::PickObject(Vector2 screen) {
   Camera* cam = Camera::main();
   if (!cam) return nullptr;
+  for (UiRaycastTarget* t : UiRaycast::RaycastAll(screen))
+    if (t->blocksWorld) return nullptr;
   Vector3 world = cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0));
   Collider2D* top = nullptr;
   for (Collider2D* c : Physics2D::OverlapPointAll(world.xy(), S().layerMask))

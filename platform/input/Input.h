@@ -33,7 +33,8 @@ class Input {
   using DrawOrder = std::function<bool(const Collider2D* a, const Collider2D* b)>;
   static void SetDrawOrder(DrawOrder aAbove);
 
-  // The object that a press at this screen point would reach, or nullptr.
+  // The object that a press at this screen point would reach, or nullptr (also under a modal
+  // interface cover, UiRaycastTarget::blocksWorld).
   static GameObject* PickObject(Vector2 screen);
 
   // Runs in the engine's pre-frame hook; tests may call it to work off the queue at once.

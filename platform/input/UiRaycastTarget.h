@@ -10,6 +10,7 @@ class UiRaycastTarget : public Component {
  public:
   Rect rect;                  // screen pixels, origin bottom-left
   bool raycastTarget = true;  // false: the pointer passes through
+  bool blocksWorld = false;   // a modal cover: presses on it never reach the colliders beneath
 
   virtual bool ContainsScreenPoint(Vector2 screen) const { return rect.Contains(screen); }
 

@@ -17,6 +17,8 @@ struct DrawItem {
   int layer = 0;       // 0: world (sprites, world canvases), 1: screen-space canvases
   int order = 0;       // sortingOrder of the sprite / canvas
   int sequence = 0;    // hierarchy order
+  bool clipped = false;  // drawn only inside `clip` (the masks above it)
+  Rect clip;             // reference screen pixels
 };
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/Image.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Shape.h"
 #include "platform/render/SpriteRenderer.h"
@@ -99,6 +100,8 @@ void DrawList::Visit(GameObject* g, const Context& parentCtx, const Matrix2D& pa
     item.alpha = ctx.alpha;
     item.layer = ctx.layer;
     item.order = ctx.order;
+    item.clipped = ctx.clipped;
+    item.clip = ctx.clip;
     if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
       Vector3 p = t->position(), s = t->lossyScale();
       Vector2 size = sr->drawSize();
@@ -107,6 +110,7 @@ void DrawList::Visit(GameObject* g, const Context& parentCtx, const Matrix2D& pa
       item.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
       item.layer = 0;
       item.order = sr->sortingOrder;
+      item.clipped = false;  // world sprites are not laid out in a canvas
       item.sequence = sequence_++;
       items_.push_back(item);
       continue;
@@ -126,6 +130,11 @@ void DrawList::Visit(GameObject* g, const Context& parentCtx, const Matrix2D& pa
     item.sequence = sequence_++;
     graphic->rect = BoundsOf(item.toScreen, rect);
     items_.push_back(item);
+  }
+  if (auto* mask = g->GetComponent<RectMask>(); mask && ctx.inCanvas && Usable(mask)) {
+    const Rect own = BoundsOf(ctx.canvasToScreen * m, rect);
+    ctx.clip = ctx.clipped ? RectMask::Intersect(ctx.clip, own) : own;
+    ctx.clipped = true;
   }
   for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), ctx, m, rect);
 }

@@ -2,6 +2,7 @@
 // Collects what is drawn this frame from every loaded scene and sorts it: world first
 // (sprites, world and camera canvases by sortingOrder), then screen-space canvases by sortingOrder,
 // and within one order by hierarchy (parents below children, siblings in order).
+// Items under a RectMask carry the overlap of the masks above them as their clip.
 // Also refreshes the screen rect of every visited graphic for the UI raycast.
 #include <vector>
 
@@ -23,6 +24,8 @@ class DrawList {
     int layer = 0;
     int order = 0;
     float alpha = 1;
+    bool clipped = false;
+    Rect clip;
   };
   void Visit(GameObject* g, const Context& parentCtx, const Matrix2D& parentM, const Rect& parentRect);
 

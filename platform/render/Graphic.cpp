@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/RectTransform.h"
 
 namespace plat {
@@ -16,7 +17,7 @@ bool Graphic::ContainsScreenPoint(Vector2 screen) const {
   if (!rt) return false;
   if (Canvas* c = rt->canvas(); c && (!c->raycasts || !c->enabled())) return false;
   if (!CanvasGroup::BlocksRaycastsOf(gameObject())) return false;
-  return rt->ContainsScreenPoint(screen);
+  return rt->ContainsScreenPoint(screen) && RectMask::Passes(gameObject(), screen);
 }
 
 }  // namespace plat

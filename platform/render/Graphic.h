@@ -15,7 +15,8 @@ class Graphic : public UiRaycastTarget {
   RectTransform* rectTransform() const;
   // color.a times the canvas groups above.
   float EffectiveAlpha() const;
-  // Inside the rect, with raycasts let through by the canvas and every canvas group above.
+  // Inside the rect and every mask above, with raycasts let through by the canvas and every
+  // canvas group above.
   bool ContainsScreenPoint(Vector2 screen) const override;
 };
 

@@ -59,6 +59,15 @@ void Tint(SDL_Texture* t, Color c, float alpha) {
   SDL_SetTextureAlphaMod(t, Color(0, 0, 0, c.a * alpha).A8());
 }
 
+// A clip rectangle in reference screen pixels as whole output pixels (edges rounded, so a
+// mask's edge falls where the element's own edge is drawn).
+SDL_Rect OutputClip(const Matrix2D& toOutput, const Rect& r) {
+  Vector2 a = toOutput.Apply({r.x, r.y}), b = toOutput.Apply({r.xMax(), r.yMax()});
+  const int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
+  const int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 std::string ColorKey(Color c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.R8(), c.G8(), c.B8(), c.A8());
@@ -133,12 +142,23 @@ void Renderer::Render() {
   SDL_FRect picRect{pic.x, pic.y, pic.width, pic.height};
   SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
   SDL_RenderFillRectF(renderer_, &picRect);
-  SDL_Rect clip{int(std::floor(pic.x)), int(std::floor(pic.y)), int(std::ceil(pic.width)), int(std::ceil(pic.height))};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  const SDL_Rect picClip{int(std::floor(pic.x)), int(std::floor(pic.y)), int(std::ceil(pic.width)), int(std::ceil(pic.height))};
+  SDL_RenderSetClipRect(renderer_, &picClip);
 
   list_.Build();
   lastDrawCount_ = 0;
+  SDL_Rect current = picClip;
   for (const DrawItem& item : list_.items()) {
+    SDL_Rect want = picClip;
+    if (item.clipped) {
+      want = OutputClip(toOutput_, item.clip);
+      // An empty rect would switch clipping off in SDL: nothing of the item is visible.
+      if (!SDL_IntersectRect(&want, &picClip, &want)) continue;
+    }
+    if (!SDL_RectEquals(&want, &current)) {
+      SDL_RenderSetClipRect(renderer_, &want);
+      current = want;
+    }
     switch (item.kind) {
       case DrawItem::Kind::Image: DrawImage(item); break;
       case DrawItem::Kind::Text: DrawText(item); break;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/RectTransform.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/UiEventSystem.h"
@@ -80,7 +81,16 @@ void ScrollRect::MoveContentTo(Vector2 anchored) {
   c->anchoredPosition = anchored;
 }
 
-void ScrollRect::OnEnable() { UiEventSystem::Ensure(); }
+void ScrollRect::EnsureClip() {
+  RectTransform* v = view();
+  if (!clipContent || v == nullptr || v->GetComponent<RectMask>() != nullptr) return;
+  v->gameObject()->AddComponent<RectMask>();
+}
+
+void ScrollRect::OnEnable() {
+  UiEventSystem::Ensure();
+  EnsureClip();
+}
 
 void ScrollRect::OnBeginDrag(Vector2 screen) {
   if (!content) return;
@@ -120,6 +130,7 @@ void ScrollRect::OnDrag(Vector2 screen) {
 void ScrollRect::OnEndDrag(Vector2) { dragging_ = false; }
 
 void ScrollRect::LateUpdate() {
+  EnsureClip();  // the viewport may have been set after the enable
   RectTransform* c = content.get();
   if (!c) return;
   if (auto* grid = c->GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled()) grid->SetLayout();

@@ -2,6 +2,7 @@
 // A scroll view: dragging moves `content` inside `viewport` (default: this object); on
 // release it glides on with decaying speed (inertia) and stays within bounds (Clamped) or
 // springs back to them (Elastic). normalizedPosition: x 0 = left edge, y 1 = top edge.
+// The viewport clips the content (a RectMask is put on it unless clipContent is off).
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 #include "platform/input/Rect.h"
@@ -23,6 +24,7 @@ class ScrollRect : public Component, public UiPointerHandler {
   bool inertia = true;
   float decelerationRate = 0.135f;  // speed kept after one second
   float elasticity = 0.1f;          // seconds to spring back (Elastic)
+  bool clipContent = true;
   UiEvent<Vector2> onValueChanged;
 
   Vector2 velocity() const { return velocity_; }
@@ -47,6 +49,7 @@ class ScrollRect : public Component, public UiPointerHandler {
   Vector2 ToViewLocal(Vector2 screen) const;
   Vector2 Overshoot(Vector2 delta) const;  // how far content at +delta would be out of bounds
   void MoveContentTo(Vector2 anchored);
+  void EnsureClip();
 
   bool dragging_ = false;
   Vector2 pointerStart_, contentStart_, lastPos_;

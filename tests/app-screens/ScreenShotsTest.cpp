@@ -44,6 +44,18 @@ struct Picture {
     }
     return sq / double(n) - (sum / double(n)) * (sum / double(n));
   }
+  // Share of pixels in a region (fractions of the picture, top-left origin) that differ from
+  // the same pixels of another picture of the same size.
+  double Difference(const Picture& other, double x0, double y0, double x1, double y1) const {
+    int differ = 0, all = 0;
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+      for (int x = int(x0 * w); x < int(x1 * w); ++x) {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        ++all;
+        differ += std::abs(rgb[i] - other.rgb[i]) + std::abs(rgb[i + 1] - other.rgb[i + 1]) + std::abs(rgb[i + 2] - other.rgb[i + 2]) > 24;
+      }
+    return all == 0 ? 0 : double(differ) / all;
+  }
   // Share of pixels in a region (fractions of the picture, top-left origin) near a colour.
   double Share(double x0, double y0, double x1, double y1, int r, int g, int b, int tolerance = 40) const {
     int hits = 0, all = 0;
@@ -108,14 +120,34 @@ TEST_F(ScreenShotsTest, SplashAndFirstLevelOfANewPlayer) {
 
 TEST_F(ScreenShotsTest, MenuSettingsAndSkinShopByTaps) {
   ReturningPlayer();
+  // Two long drags up the skin list scroll it to its end.
+  std::string drags;
+  for (double t : {11.5, 13.0}) {
+    drags += std::to_string(t) + " down 540 1400\n";
+    for (int i = 1; i <= 8; ++i) drags += std::to_string(t + 0.1 * i) + " move 540 " + std::to_string(1400 - 125 * i) + "\n";
+    drags += std::to_string(t + 0.9) + " up 540 400\n";
+  }
   ASSERT_EQ(Run("6.0 shot menu.png\n6.5 tap 110 90\n8.0 shot settings.png\n8.2 tap 960 390\n"
-                "9.0 tap 950 1260\n11 shot skins.png\n11.5 quit\n",
+                "9.0 tap 950 1090\n11 shot skins.png\n" + drags + "16 shot skins-scrolled.png\n16.5 quit\n",
                 ""),
             0);
   Picture menu = Shot("menu.png");
   Picture settings = Shot("settings.png");
   Picture skins = Shot("skins.png");
-  for (const Picture* p : {&menu, &settings, &skins}) EXPECT_GT(p->Variance(), 200);
+  Picture scrolled = Shot("skins-scrolled.png");
+  for (const Picture* p : {&menu, &settings, &skins, &scrolled}) EXPECT_GT(p->Variance(), 200);
+  // Scrolled to its end, the list stays inside its view: the title, the coin counter and the
+  // Use button above it are drawn exactly as before the scroll...
+  struct Region {
+    const char* what;
+    double x0, y0, x1, y1;
+  };
+  for (const Region r : {Region{"title", 0.2, 0.03, 0.8, 0.09}, Region{"coin counter", 0.08, 0.14, 0.36, 0.18},
+                         Region{"Use button", 0.77, 0.37, 0.93, 0.405}})
+    EXPECT_LT(scrolled.Difference(skins, r.x0, r.y0, r.x1, r.y1), 0.01) << r.what;
+  EXPECT_GT(scrolled.Difference(skins, 0.1, 0.45, 0.9, 0.85), 0.2) << "the list did not scroll";
+  // ...and its last row ends on the sheet above the banner, not under it.
+  EXPECT_GT(scrolled.Share(0.1, 0.9, 0.9, 0.908, 0xf4, 0xe0, 0xc0, 40), 0.8);
   // The big green Play button.
   EXPECT_GT(menu.Share(0.3, 0.62, 0.7, 0.68, 0x4c, 0xc6, 0x3a, 45), 0.4);
   // The cream panel sheet of the settings and of the skin shop, which the menu lacks there.
@@ -140,7 +172,9 @@ TEST_F(ScreenShotsTest, LosePanelWithItsNativeAdAfterALosingMove) {
   EXPECT_GT(lose.Variance(), 200);
   // The cream sheet, its green Replay button, and the white native ad panel between the sheet and the banner.
   EXPECT_GT(lose.Share(0.15, 0.36, 0.85, 0.42, 0xf4, 0xe0, 0xc0, 40), 0.4);
-  EXPECT_GT(lose.Share(0.3, 0.45, 0.7, 0.5, 0x4c, 0xc6, 0x3a, 45), 0.4);
+  EXPECT_GT(lose.Share(0.3, 0.415, 0.7, 0.46, 0x4c, 0xc6, 0x3a, 45), 0.4);
+  // Home is a full yellow button under the purple Skip, not a small icon in the sheet's corner.
+  EXPECT_GT(lose.Share(0.38, 0.57, 0.66, 0.61, 0xf6, 0xb8, 0x2a, 50), 0.4);
   EXPECT_GT(lose.Share(0.05, 0.72, 0.95, 0.84, 0xfd, 0xfd, 0xfd, 12), 0.3);
   EXPECT_LT(lose.Share(0.05, 0.65, 0.95, 0.7, 0xfd, 0xfd, 0xfd, 12), 0.05);
 }

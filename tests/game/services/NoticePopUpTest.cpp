@@ -1,18 +1,24 @@
 // The notice pop-up's look: text, fade in, OK through a pointer press, fade out and removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ServicesFixture.h"
 #include "game/play/MessageManager.h"
 #include "game/services/NoticePopUp.h"
 #include "game/services/Notification.h"
 #include "game/services/NotificationController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/input/UiRaycast.h"
+#include "platform/input/UiRaycastTarget.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
+#include "platform/system/Localization.h"
 #include "platform/ui/Button.h"
 
 namespace servicestest {
@@ -36,6 +42,7 @@ class NoticePopUpTest : public ServicesFixture {
     if (inCanvas) {
       plat::GameObject* canvas = plat::GameObject::Create("Overlay");
       canvas->AddComponent<plat::Canvas>();
+      plat::DontDestroyOnLoad(canvas);  // like the game's overlay, it outlives the scenes
       plat::GameObject* safe = plat::GameObject::Create("SafeArea", canvas->transform());
       safe->AddComponent<plat::RectTransform>()->StretchToParent();
       controller->safeArea = safe->transform();
@@ -81,6 +88,38 @@ TEST_F(NoticePopUpTest, ShowsTheTextFadesInAndClosesThroughOk) {
   EXPECT_EQ(ran, 1);
   runner.RunSeconds(game::Notification::CLOSE_DELAY + 0.05);
   EXPECT_FALSE(obj);
+}
+
+TEST_F(NoticePopUpTest, IsModalAndGoesWhenTheRoundEndsOrTheScreenChanges) {
+  plat::SceneManager::Register("Level", [](plat::Scene&) {});
+  plat::SceneManager::Register("Menu", [](plat::Scene&) {});
+  plat::SceneManager::LoadScene("Level");
+  Create(true);
+  struct Case {
+    const char* what;
+    game::TeeMessageType result;  // OnNotification: load another scene instead
+  };
+  for (const Case c : {Case{"round won", game::TeeMessageType::OnGameWin}, Case{"round lost", game::TeeMessageType::OnGameLose},
+                       Case{"screen changed", game::TeeMessageType::OnNotification}}) {
+    game::NoticePopUp* popup = Notify(plat::Localization::Get("notifi_no_ads_reward"));
+    ASSERT_NE(popup, nullptr) << c.what;
+    // Presses anywhere on the screen stay on the notice, away from the level beneath.
+    for (plat::Vector2 p : {plat::Vector2{20, 20}, plat::Vector2{540, 960}, plat::Vector2{1060, 1900}}) {
+      auto hits = plat::UiRaycast::RaycastAll(p);
+      EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const plat::UiRaycastTarget* t) { return t->blocksWorld; }))
+          << c.what;
+    }
+    plat::Ref<plat::GameObject> obj(popup->gameObject());
+    int ran = 0;
+    popup->notice->OnCLickOkAction = [&ran] { ++ran; };
+    if (c.result == game::TeeMessageType::OnNotification)
+      plat::SceneManager::LoadScene("Menu");
+    else
+      bus->SendMessage(game::Message(c.result));
+    runner.RunSeconds(game::Notification::CLOSE_DELAY + 0.1);
+    EXPECT_FALSE(obj) << c.what;
+    EXPECT_EQ(ran, 1) << c.what << ": dismissed like OK";
+  }
 }
 
 TEST_F(NoticePopUpTest, OutsideACanvasItBringsItsOwn) {

@@ -96,6 +96,14 @@ TEST_F(GamePlayScreenTest, WinAddsCoinsAndUnlocksTheNextLevelBeforeTheCounterSho
   Run(0.2);
   EXPECT_TRUE(win->coinArea->activeSelf());
   EXPECT_EQ(win->coinText->text, "50");
+  // What the win pays shows beside the old figure, and the counter then takes it in.
+  EXPECT_TRUE(win->earnText->gameObject()->activeInHierarchy());
+  EXPECT_EQ(win->earnText->text, "+100");
+  Run(1.3);
+  EXPECT_EQ(win->coinText->text, "150");
+  const plat::Transform* x5 = win->defaultState->transform()->Find("BtnX5");
+  ASSERT_NE(x5, nullptr);
+  EXPECT_EQ(x5->Find("Text")->gameObject()->GetComponent<plat::Text>()->text, "x5: 500 coins");
   EXPECT_EQ(win->levelText->text, "Level 5");
   EXPECT_EQ(audio->winLoseAudio->clip, "sfx_win");
   EXPECT_EQ(ads.Calls("HideBannerAds").size(), 1u);
@@ -126,8 +134,11 @@ TEST_F(GamePlayScreenTest, X5ClaimPaysFourHundredMoreAndGoesOnAfterTheCoinsFly) 
   EXPECT_EQ(data->currentLevel, 6);
   EXPECT_TRUE(screen->coinFx->activeSelf());
   auto* win = plat::GameObject::FindObjectOfType<game::WinState>();
+  EXPECT_EQ(win->earnText->text, "+500");  // the level's whole pay
   Run(1.6);
   EXPECT_EQ(win->coinText->text, "550");  // counted up while waiting
+  // The final figure stays on the panel for a while before the screen leaves.
+  Run(0.6);
   EXPECT_EQ(Builds("MainGame"), 1);
   Run(0.3);
   EXPECT_EQ(Builds("MainGame"), 2);
@@ -476,7 +487,7 @@ TEST_F(GamePlayScreenTest, ARewardedWayOnPaysOnceAndTakesNoMorePresses) {
     EXPECT_EQ(data->currentLevel, level + 1);
     EXPECT_EQ(data->MaxLevelUnlock(), level + 1);
     EXPECT_EQ(bus.Count(TeeMessageType::OnQuitLevel), 0);
-    Run(2.0);
+    Run(2.5);  // x5 goes on once its count-up has ended
     EXPECT_EQ(Builds("MainGame"), 2);
     EXPECT_EQ(Builds("MainMenu"), 0);
   }

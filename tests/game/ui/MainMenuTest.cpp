@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/Text.h"
 #include "platform/system/Prefs.h"
 #include "platform/ui/Button.h"
 
@@ -51,11 +52,13 @@ TEST_F(MainMenuTest, OffersTheHighestLevelAndRevealsAfterTheLoad) {
   EXPECT_EQ(audio->audioMusic->clip, "BGM_home");
   EXPECT_EQ(ads.Calls("CollapsibleLoadAd"), std::vector<std::string>{"CollapsibleLoadAd(1)"});
   EXPECT_TRUE(ads.FirstInGamePlay());
-  Run(1.3);  // OnLoadingCompleted, then the 0.5 s reveal
-  EXPECT_FALSE(menu->levelDisplay->activeSelf());
-  Run(0.6);
+  // The ribbon shows the level to play from the first frame on, through the reveal, without a blink.
+  for (double step : {0.0, 1.3, 0.6}) {
+    Run(step);
+    EXPECT_TRUE(menu->levelDisplay->activeInHierarchy()) << "after " << step;
+    EXPECT_EQ(menu->levelText->text, "7") << "after " << step;
+  }
   EXPECT_TRUE(Logged("Chạy anim xong"));
-  EXPECT_TRUE(menu->levelDisplay->activeSelf());
   EXPECT_EQ(plat::GameObject::Find("TutorialSkin"), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/system/Localization.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -115,20 +116,30 @@ TEST_F(SplashTest, BarFillsWhileWaitingAndReachesFullOnLoad) {
   EXPECT_EQ(sceneBuilds["MainGame"], 1);
 }
 
-TEST_F(SplashTest, LoadingTextCycles) {
-  RegisterCountingScenes();
-  plat::SceneManager::Register("Splash", [](plat::Scene&) { game::Scenes::BuildSplash({}); });
-  plat::SceneManager::LoadScene("Splash");
-  Run(1.0 / 60);
-  auto* text = plat::GameObject::Find("SplashCanvas/SafeArea/LoadingText")->GetComponent<plat::Text>();
-  std::vector<std::string> seen{text->text};
-  for (int i = 0; i < 4; ++i) {
-    Run(0.5);
-    seen.push_back(text->text);
+TEST_F(SplashTest, LoadingTextCyclesInThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    std::string word, version;
+  };
+  for (const Case& c : {Case{"English", "Loading ", "Version "}, Case{"Vietnamese", "Đang tải ", "Phiên bản "}}) {
+    SCOPED_TRACE(c.language);
+    TearDown();
+    SetUp();
+    plat::Localization::SetLanguage(c.language);
+    RegisterCountingScenes();
+    plat::SceneManager::Register("Splash", [](plat::Scene&) { game::Scenes::BuildSplash({}); });
+    plat::SceneManager::LoadScene("Splash");
+    Run(1.0 / 60);
+    auto* text = plat::GameObject::Find("SplashCanvas/SafeArea/LoadingText")->GetComponent<plat::Text>();
+    std::vector<std::string> seen{text->text};
+    for (int i = 0; i < 4; ++i) {
+      Run(0.5);
+      seen.push_back(text->text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{c.word + ".", c.word + "..", c.word + "...", c.word, c.word + "."}));
+    auto* version = plat::GameObject::Find("SplashCanvas/SafeArea/VersionText")->GetComponent<plat::Text>();
+    EXPECT_EQ(version->text.rfind(c.version, 0), 0u);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Loading .", "Loading ..", "Loading ...", "Loading ", "Loading ."}));
-  auto* version = plat::GameObject::Find("SplashCanvas/SafeArea/VersionText")->GetComponent<plat::Text>();
-  EXPECT_EQ(version->text.rfind("Version ", 0), 0u);
 }
 
 class LoaderTest : public UiFixture {};

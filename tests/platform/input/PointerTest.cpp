@@ -2,6 +2,7 @@
 
 #include "InputFixture.h"
 #include "platform/input/HierarchyOrder.h"
+#include "platform/input/UiRaycastTarget.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -47,6 +48,28 @@ TEST_F(InputTest, PressOnNothingReachesNoOne) {
   Input::InjectPointerMove(SX(0), SY(0));
   Input::InjectPointerUp(SX(0), SY(0));
   runner.RunFrames(2);
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(InputTest, ModalInterfaceCoverKeepsPressesFromTheWorldBeneath) {
+  Pad("Floor", 0, 0);
+  auto* cover = GameObject::Create("Dim")->AddComponent<UiRaycastTarget>();
+  cover->rect = {0, 0, 1080, 1920};
+  struct Case {
+    bool blocks, hittable;
+    bool reaches;
+  };
+  for (const Case c : {Case{false, true, true}, Case{true, true, false}, Case{true, false, true}}) {
+    cover->blocksWorld = c.blocks;
+    cover->raycastTarget = c.hittable;
+    EXPECT_EQ(Input::PickObject({SX(0), SY(0)}) != nullptr, c.reaches) << c.blocks << c.hittable;
+  }
+  cover->raycastTarget = true;
+  cover->blocksWorld = true;
+  log.clear();
+  Input::InjectPointerDown(SX(0), SY(0));
+  Input::InjectPointerUp(SX(0), SY(0));
+  runner.RunFrames(1);
   EXPECT_THAT(log, IsEmpty());
 }
 

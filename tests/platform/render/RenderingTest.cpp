@@ -16,6 +16,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Image.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
@@ -229,6 +230,62 @@ TEST_F(RenderingTest, GraphicsAnswerTheUiRaycast) {
   EXPECT_TRUE(UiRaycast::IsPointerOverUI({540, 460}, 1 << 3));
   button->SetEnabled(false);
   EXPECT_FALSE(UiRaycast::IsPointerOverUI({540, 460}, ~0));
+}
+
+// A list clipped by its viewport, inside a panel that clips too: every kind of drawing (plain
+// quads, rotated quads, sprites, texts) stays inside the overlap of the masks, and so do the hits.
+TEST_F(RenderingTest, NestedMasksClipDrawingAndHitsToTheirOverlap) {
+  Canvas* c = MakeCanvas("UI");
+  auto* outer = MakeUi<RectTransform>("outer", c->transform(), {0, 0}, {600, 600});  // x 240..840, y 660..1260
+  outer->gameObject()->AddComponent<RectMask>();
+  auto* under = MakeUi<Image>("under", outer->transform(), {0, 0}, {1080, 1920});
+  under->color = Color::Hex(0x00ff00);
+  auto* inner = MakeUi<RectTransform>("inner", outer->transform(), {300, 0}, {400, 400});  // x 640..1040, y 760..1160
+  inner->gameObject()->AddComponent<RectMask>();
+  auto* spin = MakeUi<Image>("spin", inner->transform(), {0, 0}, {2000, 2000});
+  spin->color = Color::Hex(0xff0000);
+  spin->transform()->localRotationZ = 30;
+  auto* coin = MakeUi<Image>("coin", inner->transform(), {-200, 250}, {300, 300});  // pokes out above
+  coin->sprite = "coin";
+  auto* label = MakeUi<Text>("label", inner->transform(), {0, -260}, {1000, 200});  // pokes out below
+  label->text = "WWWWWWWWWWWWWWWW";
+  label->fontSize = 150;
+  label->color = Color::Hex(0xffffff);
+
+  auto r = Renderer::CreateSoftware(108, 192);
+  ASSERT_TRUE(r);
+  r->background = Color::Hex(0x000000);
+  // Pixels (by their centre in reference pixels, y up) outside the outer mask that are not the
+  // background, and pixels of the outer mask outside the overlap that are not the green under it.
+  auto strays = [&](int& outside, int& outerOnly) {
+    r->Render();
+    RgbaImage img = r->ReadPixels();
+    outside = outerOnly = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const float rx = float(x) * 10 + 5, ry = 1920 - (float(y) * 10 + 5);
+        const uint8_t* p = img.At(x, y);
+        const bool inOuter = rx > 240 && rx < 840 && ry > 660 && ry < 1260;
+        const bool inBoth = inOuter && rx > 640 && ry > 760 && ry < 1160;
+        if (!inOuter) outside += p[0] != 0 || p[1] != 0 || p[2] != 0;
+        else if (!inBoth) outerOnly += p[0] != 0 || p[1] != 255 || p[2] != 0;
+      }
+    EXPECT_EQ(img.At(75, 96)[0], 255) << "the red quad shows inside both masks";
+  };
+  int outside = 0, outerOnly = 0;
+  strays(outside, outerOnly);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(outerOnly, 0);
+
+  EXPECT_EQ(UiRaycast::RaycastAll({750, 960}).front(), spin);
+  EXPECT_TRUE(UiRaycast::RaycastAll({950, 960}).empty()) << "a masked-off part takes no press";
+  EXPECT_EQ(UiRaycast::RaycastAll({300, 960}).front(), under);
+
+  // Without the inner mask its children spill over the rest of the outer one, and no further.
+  inner->GetComponent<RectMask>()->SetEnabled(false);
+  strays(outside, outerOnly);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(outerOnly, 100);
 }
 
 TEST(FontLibraryTest, VietnameseTextRendersWithItsGlyphs) {

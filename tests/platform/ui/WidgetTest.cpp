@@ -10,6 +10,7 @@
 #include "platform/input/UiRaycast.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasGroup.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Image.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
@@ -270,6 +271,39 @@ TEST_F(ScrollGridTest, DragScrollsWithinBoundsAndGlidesAfterRelease) {
   Rect cell = buttons[0]->GetComponent<RectTransform>()->GetScreenRect();
   Click({cell.x + cell.width / 2, cell.y + cell.height / 2});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollGridTest, ContentScrolledOutOfTheViewIsClippedAndTakesNoPress) {
+  Build(13);
+  // A backdrop under the list where the scrolled-out cells would poke out above the view.
+  GameObject* back = GameObject::Create("backdrop", canvas);
+  auto* backRect = back->AddComponent<RectTransform>();
+  backRect->anchoredPosition = {0, 600};
+  backRect->sizeDelta = {1000, 400};
+  Image* backdrop = back->AddComponent<Image>();
+  back->transform()->SetAsFirstSibling();
+  int clicks = 0;
+  buttons[0]->onClick.AddListener([&] { ++clicks; });
+  view->SetNormalizedPosition({0, 0});  // the first row is 280 above the view's top now
+  Frames(1);
+  const Rect viewRect = view->GetComponent<RectTransform>()->GetScreenRect();
+  DrawList list;
+  list.Build();
+  int cells = 0;
+  for (const DrawItem& item : list.items()) {
+    if (item.component->gameObject()->name != "cell") continue;
+    ++cells;
+    EXPECT_TRUE(item.clipped);
+    EXPECT_NEAR(item.clip.yMax(), viewRect.yMax(), 1e-3f);
+    EXPECT_NEAR(item.clip.y, viewRect.y, 1e-3f);
+  }
+  EXPECT_EQ(cells, 13);
+  // The part of the first cell above the view belongs to the backdrop, not the cell.
+  Rect cell = buttons[0]->GetComponent<RectTransform>()->GetScreenRect();
+  ASSERT_GT(cell.yMax(), viewRect.yMax() + 50);
+  Click({cell.x + cell.width / 2, viewRect.yMax() + 25});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(UiRaycast::RaycastAll({cell.x + cell.width / 2, viewRect.yMax() + 25}).front(), backdrop);
 }
 
 TEST_F(ScrollGridTest, ShortContentStaysAtTheTop) {
