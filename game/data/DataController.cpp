@@ -40,17 +40,17 @@ bool RecordReads(const std::string& path) {
   }
 }
 
-// Moves a file (or whatever sits at the path) aside instead of deleting it; false when it stays.
-bool MoveAside(const std::string& path) {
+// Moves a file (or whatever sits at the path) aside instead of deleting it; when that fails the
+// file stays where it is.
+void MoveAside(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
   const std::string aside = path + kClearedSuffix;
   if (plat::DataFolder::Move(path, aside)) {
     plat::Log::Warning("Cleared " + path + "; a copy is kept as " + aside);
-    return true;
+  } else {
+    plat::Log::Warning("Could not move " + path + " aside to " + aside + "; it is left in place");
   }
-  plat::Log::Warning("Could not move " + path + " aside to " + aside + "; it is left in place");
-  return false;
 }
 
 // A table from its text; a missing or unreadable text keeps the current table.
