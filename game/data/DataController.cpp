@@ -1,6 +1,7 @@
 #include "game/data/DataController.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "game/data/StringEnum.h"
 #include "game/services/CloudServiceController.h"
@@ -23,7 +24,35 @@ namespace {
 
 constexpr const char* kDataFile = "data.dat";
 constexpr const char* kBadSuffix = ".bad";
+constexpr const char* kClearedSuffix = ".cleared";
 constexpr const char* kFirstOpenGame = "first_open_game";
+
+// Far beyond what play reaches, yet low enough that the +1 level and coin rewards cannot overflow.
+constexpr int kMaxLevel = 1'000'000'000;
+constexpr int kMaxCoin = 1'000'000'000;
+
+bool RecordReads(const std::string& path) {
+  if (!plat::DataFolder::Exists(path)) return false;
+  try {
+    plat::json::FromJson<GameData>(plat::DataFolder::ReadAllText(path));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Moves a file (or whatever sits at the path) aside instead of deleting it; when that fails the
+// file stays where it is.
+void MoveAside(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+  const std::string aside = path + kClearedSuffix;
+  if (plat::DataFolder::Move(path, aside)) {
+    plat::Log::Warning("Cleared " + path + "; a copy is kept as " + aside);
+  } else {
+    plat::Log::Warning("Could not move " + path + " aside to " + aside + "; it is left in place");
+  }
+}
 
 // A table from its text; a missing or unreadable text keeps the current table.
 template <class T>
@@ -41,8 +70,15 @@ void LoadTable(std::shared_ptr<T>& table, const std::optional<std::string>& text
 void DataController::Awake() {
   dataPath = plat::DataFolder::PersistentDataPath() + kDataFile;
   if (!ClaimInstance(true)) return;
+  plat::DataFolder::RemoveStaleTemporaries(dataPath);
   if (!plat::Prefs::HasKey(kFirstOpenGame)) {
-    ClearData();
+    // A first run is one without a player record: lost or damaged preferences must not wipe one.
+    if (RecordReads(dataPath)) {
+      plat::Log::Warning(std::string("Preference \"") + kFirstOpenGame + "\" is missing but " + dataPath +
+                         " reads; keeping the player data");
+    } else {
+      ClearData();
+    }
     plat::Prefs::SetInt(kFirstOpenGame, 1);
   }
   plat::Time::SetTargetFrameRate(60);
@@ -107,6 +143,7 @@ void DataController::LoadLocalData() {
     CreateNewData();
     return;
   }
+  CorrectRecord();
   if (plat::Prefs::GetInt(StringEnum::MAX_LEVEL_UNLOCK, 1) < gameData.maxLevelUnlock) {
     plat::Prefs::SetInt(StringEnum::MAX_LEVEL_UNLOCK, gameData.maxLevelUnlock);
     plat::Prefs::Save();
@@ -122,12 +159,40 @@ void DataController::CreateNewData() {
   plat::Localization::SetLanguage(gameData.currentLanguage);
 }
 
+void DataController::CorrectRecord() {
+  auto correct = [](const char* field, int& value, int low, int high) {
+    const int fixed = std::clamp(value, low, high);
+    if (fixed == value) return;
+    plat::Log::Warning(std::string("Player data: ") + field + " " + std::to_string(value) + " is out of range; set to " +
+                       std::to_string(fixed));
+    value = fixed;
+  };
+  correct("maxLevelUnlock", gameData.maxLevelUnlock, 1, kMaxLevel);
+  correct("coin", gameData.coin, 0, kMaxCoin);
+
+  // Owned skins are ids of the skin table (when it loaded); the default skin 0 is always owned.
+  const bool haveTable = listSkinDataConfig && !listSkinDataConfig->listSkinConfig.empty();
+  auto known = [&](int id) { return id >= 0 && (!haveTable || GetSkinById(id) != nullptr); };
+  auto& list = gameData.skinList;
+  const size_t unknown = std::erase_if(list, [&](int id) { return !known(id); });
+  const bool addDefault = !HasSkin(0);
+  if (addDefault) list.insert(list.begin(), 0);
+  if (unknown > 0 || addDefault) {
+    plat::Log::Warning("Player data: skinList had " + std::to_string(unknown) + " unknown skin ids" +
+                       (addDefault ? " and lacked the default skin" : "") + "; corrected");
+  }
+  if (!HasSkin(gameData.currentSkin)) {
+    plat::Log::Warning("Player data: currentSkin " + std::to_string(gameData.currentSkin) + " is not an owned skin; set to 0");
+    gameData.currentSkin = 0;
+  }
+}
+
 void DataController::ClearData() {
+  // Nothing is deleted without a copy: the preferences file as last written and every file go aside.
+  MoveAside(plat::Prefs::FilePath());
   plat::Prefs::DeleteAll();
   const std::string root = plat::DataFolder::PersistentDataPath();
-  for (const char* name : {kDataFile, "ads_data.dat", "dataBackUp.dat"}) {
-    plat::DataFolder::Delete(root + name);
-  }
+  for (const char* name : {kDataFile, "ads_data.dat", "dataBackUp.dat"}) MoveAside(root + name);
 }
 
 bool DataController::CanShowCollapseAds() const {

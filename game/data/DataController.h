@@ -41,7 +41,7 @@ class DataController : public plat::SingleInstance<DataController> {
   void AddSkin(int skin);  // appends even when already owned, then saves
   void SaveData();
   void LoadLocalData();
-  void ClearData();
+  void ClearData();  // moves the files and the preferences file aside ("<name>.cleared"), then empties the prefs
   bool CanShowCollapseAds() const;
 
   void LoadDataConfig();
@@ -57,6 +57,8 @@ class DataController : public plat::SingleInstance<DataController> {
  private:
   plat::Routine StartUp();
   void CreateNewData();
+  // Brings a loaded record's values into their ranges, logging each correction.
+  void CorrectRecord();
   // Level texts "Level_Config" / "LevelRandomConfig": from the remote-configuration bridge
   // when it exists (remote value, else the shipped text), otherwise the shipped text.
   static std::optional<std::string> LevelText(const std::string& name);

@@ -1,11 +1,14 @@
 #include "platform/system/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -19,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace plat {
 namespace {
+
+constexpr const char* kTempMark = ".tmp-";  // "<path>.tmp-<pid>-<n>"
+constexpr auto kStaleTempAge = std::chrono::minutes(1);
 
 std::mutex rootMutex;
 std::optional<fs::path> rootOverride;
@@ -57,7 +63,7 @@ void AtomicWrite(const std::string& path, const char* data, size_t size) {
     fs::create_directories(dir, ec);
     if (ec) throw std::runtime_error("cannot create folder '" + dir.string() + "': " + ec.message());
   }
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp = path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw Failure("cannot create", tmp, errno);
   try {
@@ -80,6 +86,20 @@ void AtomicWrite(const std::string& path, const char* data, size_t size) {
   }
   SyncDirectory(dir);
 }
+
+// The pid of a temporary's name after the mark ("<pid>-<n>"); -1 when the rest is not of that form.
+pid_t TempOwner(std::string_view rest) {
+  const char* end = rest.data() + rest.size();
+  long pid = 0;
+  auto [p, ec] = std::from_chars(rest.data(), end, pid);
+  if (ec != std::errc{} || p == rest.data() || p == end || *p != '-' || pid <= 0) return -1;
+  unsigned long n = 0;
+  auto [q, ec2] = std::from_chars(p + 1, end, n);
+  if (ec2 != std::errc{} || q != end) return -1;
+  return static_cast<pid_t>(pid);
+}
+
+bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 std::string ReadWhole(const std::string& path) {
   std::error_code ec;
@@ -133,6 +153,24 @@ void DataFolder::WriteAllText(const std::string& path, std::string_view text) {
 
 void DataFolder::WriteAllBytes(const std::string& path, std::span<const std::byte> bytes) {
   AtomicWrite(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void DataFolder::RemoveStaleTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = target.filename().string() + kTempMark;
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const pid_t owner = TempOwner(std::string_view(name).substr(prefix.size()));
+    std::error_code fec;
+    if (owner < 0 || !it->is_regular_file(fec)) continue;
+    const auto written = fs::last_write_time(it->path(), fec);
+    const bool old = !fec && now - written > kStaleTempAge;
+    if (old || !ProcessRuns(owner)) fs::remove(it->path(), fec);
+  }
 }
 
 bool DataFolder::Exists(const std::string& path) {

@@ -24,6 +24,10 @@ class DataFolder {
   // Throws std::runtime_error on failure (the old file is then untouched).
   static void WriteAllText(const std::string& path, std::string_view text);
   static void WriteAllBytes(const std::string& path, std::span<const std::byte> bytes);
+  // Deletes the temporaries of `path` ("<path>.tmp-<pid>-<n>") that a write killed before its
+  // rename left behind: those of a process that no longer runs, and any older than a minute
+  // (no write takes that long, and a pid may have been reused). Owners call it when they load.
+  static void RemoveStaleTemporaries(const std::string& path);
   static bool Exists(const std::string& path);           // a regular file
   static bool DirectoryExists(const std::string& path);
   static void CreateDirectory(const std::string& path);  // with parents; existing is fine

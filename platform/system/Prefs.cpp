@@ -58,6 +58,7 @@ void LoadLocked(Store& s) {
   s.dirty = false;
   s.lastWriteFailed = false;
   s.loaded = true;
+  DataFolder::RemoveStaleTemporaries(s.path);
   if (!DataFolder::Exists(s.path)) return;
   std::string problem;
   try {
@@ -177,6 +178,8 @@ void Prefs::FlushIfDirty() {
 bool Prefs::IsDirty() {
   return With([&](Store& s) { return s.dirty; });
 }
+
+std::string Prefs::FilePath() { return CurrentPath(); }
 
 void Prefs::Reload() {
   Store& s = TheStore();

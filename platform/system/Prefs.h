@@ -4,7 +4,8 @@
 // Loaded on first use (and again after DataFolder::SetRoot changes the folder); written
 // atomically (temp file + fsync + rename) by Save() and by FlushIfDirty(), which the app calls
 // at the end of every frame and at shutdown. A corrupt file is moved aside
-// ("prefs.json.corrupt") with a warning and the prefs start empty.
+// ("prefs.json.corrupt") with a warning and the prefs start empty. Loading also deletes the
+// temporaries a killed write left behind.
 // Getting a key of another kind returns the default. Thread-safe, but meant for the main thread.
 #include <string>
 
@@ -25,6 +26,7 @@ class Prefs {
   static void FlushIfDirty();  // Save() if anything changed since the last write
   static bool IsDirty();
   static void Reload();        // tests: forget the in-memory values and read the file again
+  static std::string FilePath();  // "prefs.json" of the current data folder
 };
 
 }  // namespace plat

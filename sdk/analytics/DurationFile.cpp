@@ -6,13 +6,22 @@
 
 namespace orq {
 
-DurationFile::Entries DurationFile::Parse(std::string_view text) {
+DurationFile::Parsed DurationFile::Parse(std::string_view text) {
   auto j = nlohmann::ordered_json::parse(text.begin(), text.end());
   if (!j.is_object()) throw std::runtime_error("duration file is not a JSON object");
-  Entries out;
+  Parsed out;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!it.value().is_number()) throw std::runtime_error("duration of '" + it.key() + "' is not a number");
-    out.emplace_back(it.key(), it.value().get<float>());
+    if (!it.value().is_number()) {
+      out.skipped.push_back("duration of '" + it.key() + "' is not a number");
+      continue;
+    }
+    // Checked as a float, the type it is kept in: 2147483647.0 rounds up to 2^31 there.
+    const float seconds = it.value().get<float>();
+    if (!(seconds >= 0.0f && seconds < 2147483648.0f)) {
+      out.skipped.push_back("duration of '" + it.key() + "' is out of range: " + it.value().dump());
+      continue;
+    }
+    out.entries.emplace_back(it.key(), seconds);
   }
   return out;
 }

@@ -10,8 +10,13 @@ namespace orq {
 class DurationFile {
  public:
   using Entries = std::vector<std::pair<std::string, float>>;
-  // Throws on text that is not such an object.
-  static Entries Parse(std::string_view text);
+  struct Parsed {
+    Entries entries;
+    std::vector<std::string> skipped;  // why each dropped member was dropped, in file order
+  };
+  // Throws on text that is not a JSON object. A member that is not a duration (a number of
+  // seconds in [0, 2^31), the range the trackers hand out as int32) is skipped; the rest load.
+  static Parsed Parse(std::string_view text);
   static std::string Write(const Entries& entries);
 };
 

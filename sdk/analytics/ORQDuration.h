@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -37,17 +39,28 @@ class ORQDuration {
 
   virtual void OnLoadGame() { LoadDataFromFile(); }
 
+  // Members that do not parse are skipped with one log line; the valid ones still load.
   virtual void LoadDataFromFile() {
     try {
+      plat::DataFolder::RemoveStaleTemporaries(dataPath);
       if (!plat::DataFolder::Exists(dataPath)) return;
       std::string text = plat::DataFolder::ReadAllText(dataPath);
       if (text.empty()) return;
+      DurationFile::Parsed parsed = DurationFile::Parse(text);
       std::map<TKey, float> loaded;
       std::vector<TKey> order;
-      for (const auto& [name, seconds] : DurationFile::Parse(text)) {
-        TKey key = KeyFromText(name);
-        if (!loaded.count(key)) order.push_back(key);
-        loaded[key] = seconds;
+      for (const auto& [name, seconds] : parsed.entries) {
+        std::optional<TKey> key = KeyFromText(name);
+        if (!key) {
+          parsed.skipped.push_back("bad level key '" + name + "'");
+          continue;
+        }
+        if (!loaded.count(*key)) order.push_back(*key);
+        loaded[*key] = seconds;
+      }
+      if (!parsed.skipped.empty()) {
+        plat::Log::Error("ORQDuration GetDataFromFile: skipped " + std::to_string(parsed.skipped.size()) +
+                         " entries of " + dataPath + " (first: " + parsed.skipped.front() + ")");
       }
       duration = std::move(loaded);
       keys = std::move(order);
@@ -83,7 +96,11 @@ class ORQDuration {
       float running = st == dictStartTime.end() ? 0.0f : static_cast<float>(Now() - st->second);
       float total = running + it->second;
       if (!std::isfinite(total)) return 0;
-      return static_cast<int32_t>(std::nearbyint(total));  // halves to even
+      const float rounded = std::nearbyint(total);  // halves to even
+      // Clamped to int32: converting a float beyond it would be undefined.
+      if (rounded >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+      if (rounded < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+      return static_cast<int32_t>(rounded);
     } catch (...) {
       return 0;
     }
@@ -124,14 +141,14 @@ class ORQDuration {
  protected:
   static double Now() { return plat::Time::time(); }
 
-  static TKey KeyFromText(const std::string& text) {
+  // Nothing when the text is not a key (level keys are int32 in decimal).
+  static std::optional<TKey> KeyFromText(const std::string& text) {
     if constexpr (std::is_same_v<TKey, std::string>) {
       return text;
     } else {
       int32_t v = 0;
       auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (ec != std::errc{} || p != text.data() + text.size() || text.empty())
-        throw std::runtime_error("bad level key '" + text + "'");
+      if (ec != std::errc{} || p != text.data() + text.size() || text.empty()) return std::nullopt;
       return v;
     }
   }

@@ -22,13 +22,18 @@ template <class Int>
 inline void ReadInt(const Json& j, const char* key, Int& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (it->is_number_integer()) {
-    out = static_cast<Int>(it->get<int64_t>());
+  // Values outside Int's range are refused (the field keeps its value), never wrapped.
+  if (it->is_number_unsigned()) {
+    const uint64_t u = it->get<uint64_t>();
+    if (u <= static_cast<uint64_t>(std::numeric_limits<Int>::max())) out = static_cast<Int>(u);
+  } else if (it->is_number_integer()) {
+    const int64_t v = it->get<int64_t>();
+    if (v >= std::numeric_limits<Int>::min() && v <= std::numeric_limits<Int>::max()) out = static_cast<Int>(v);
   } else if (it->is_number_float()) {
+    // The upper bound is exclusive: max() of int64 rounds up to 2^63 as a double.
+    constexpr double kLimit = -static_cast<double>(std::numeric_limits<Int>::min());
     double d = it->get<double>();
-    if (std::isfinite(d) && d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-        d <= static_cast<double>(std::numeric_limits<Int>::max()))
-      out = static_cast<Int>(d);
+    if (std::isfinite(d) && d >= -kLimit && d < kLimit) out = static_cast<Int>(d);
   } else if (it->is_string()) {  // ticks may come as decimal text
     const std::string& s = it->get_ref<const std::string&>();
     Int v{};

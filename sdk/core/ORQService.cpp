@@ -223,7 +223,7 @@ void ORQService::ProcessLoginInfo(std::optional<LoginResponse> reply) {
     if (std::any_of(token.begin(), token.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
       throw std::runtime_error("login reply carries an access token with control characters");
     SetToken(std::move(token));
-    utcTimeFromStartUp = reply->utcTime - WholeSecondsSinceStartup() * kTicksPerSecond;
+    utcTimeFromStartUp = ClampTicks(reply->utcTime) - WholeSecondsSinceStartup() * kTicksPerSecond;
     shouldRelogin = false;
     UserId = reply->userId;
     if (reply->logBatchSize > 0) Constants::LogBatchSize = reply->logBatchSize;

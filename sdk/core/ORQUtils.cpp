@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -19,12 +20,20 @@ std::string Pad2(long v) {
 
 }  // namespace
 
+// Both directions stay within the tick range (year 1 to 9999): a time beyond it is clamped to
+// its end, a NaN stamp gives the epoch itself.
 double ORQUtils::ConvertToUnixTime(DateTime time) {
-  return static_cast<double>((time - kEpoch2000).count()) / static_cast<double>(kTicksPerSecond);
+  const int64_t ticks = DateTimeToTicks(time) - DateTimeToTicks(kEpoch2000);
+  return static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond);
 }
 
 DateTime ORQUtils::ConvertFromUnixTime(double timeStamp) {
-  return kEpoch2000 + TickDuration(static_cast<int64_t>(std::llround(timeStamp * kTicksPerSecond)));
+  const double lowest = -static_cast<double>(DateTimeToTicks(kEpoch2000));
+  const double highest = static_cast<double>(kMaxTicks - DateTimeToTicks(kEpoch2000));
+  double ticks = timeStamp * static_cast<double>(kTicksPerSecond);
+  if (std::isnan(ticks)) return kEpoch2000;
+  ticks = std::clamp(ticks, lowest, highest);
+  return kEpoch2000 + TickDuration(static_cast<int64_t>(std::llround(ticks)));
 }
 
 int ORQUtils::GetHours(double totalSeconds) { return static_cast<int>(std::trunc(totalSeconds / 3600.0)); }

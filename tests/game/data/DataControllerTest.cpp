@@ -250,9 +250,9 @@ TEST_F(DataControllerTest, GiftSkinDraw) {
 TEST_F(DataControllerTest, FirstRunWipesAndCreatesTheRecord) {
   plat::Prefs::SetInt("stale_pref", 3);
   plat::Prefs::SetInt(game::StringEnum::MAX_LEVEL_UNLOCK, 40);
-  WriteFile(DataFile(), R"({"coin":999})");
+  plat::Prefs::Save();
   WriteFile(dataDir_ / "ads_data.dat", "x");
-  WriteFile(dataDir_ / "dataBackUp.dat", "x");
+  WriteFile(dataDir_ / "dataBackUp.dat", "y");
 
   DataController* dc = Create(/*firstRun=*/true);
   EXPECT_EQ(DataController::Instance, dc);
@@ -262,6 +262,10 @@ TEST_F(DataControllerTest, FirstRunWipesAndCreatesTheRecord) {
   EXPECT_FALSE(fs::exists(DataFile()));
   EXPECT_FALSE(fs::exists(dataDir_ / "ads_data.dat"));
   EXPECT_FALSE(fs::exists(dataDir_ / "dataBackUp.dat"));
+  // Whatever the wipe removes is kept aside.
+  EXPECT_EQ(ReadFile(dataDir_ / "ads_data.dat.cleared"), "x");
+  EXPECT_EQ(ReadFile(dataDir_ / "dataBackUp.dat.cleared"), "y");
+  EXPECT_NE(ReadFile(dataDir_ / "prefs.json.cleared").find("\"stale_pref\": 3"), std::string::npos);
   EXPECT_EQ(plat::Time::targetFrameRate(), 60);
   EXPECT_EQ(dc->dataPath, dataDir_.string() + "/data.dat");
 
@@ -276,6 +280,93 @@ TEST_F(DataControllerTest, FirstRunWipesAndCreatesTheRecord) {
   // The language reaches the file with the next save.
   dc->SaveData();
   EXPECT_NE(ReadFile(DataFile()).find("\"currentLanguage\":\"" + plat::DeviceInfo::SystemLanguage() + "\""), std::string::npos);
+}
+
+// Without "first_open_game" the wipe still runs when there is no readable record, but an
+// unreadable one is kept aside, not deleted.
+TEST_F(DataControllerTest, FirstRunWipeKeepsAnUnreadableRecordAside) {
+  WriteFile(DataFile(), R"({"coin":12,)");
+  DataController* dc = CreateStarted(/*firstRun=*/true);
+  EXPECT_EQ(ReadFile(dataDir_ / "data.dat.cleared"), R"({"coin":12,)");
+  EXPECT_EQ(ReadFile(DataFile()), kFirstRunFile);
+  EXPECT_EQ(dc->Coin(), 0);
+}
+
+// Lost or damaged preferences are no first run: a record that reads is kept with its level and
+// coins (the menu would otherwise show a new player's 0 coins and level 1).
+TEST_F(DataControllerTest, DamagedPrefsKeepAGoodRecord) {
+  const std::string record = R"({"maxLevelUnlock":9,"coin":250,"skinList":[0,4]})";
+  const struct {
+    const char* name;
+    const char* prefs;  // nullptr: a folder named prefs.json
+  } cases[] = {
+      {"truncated", "{\"first_open_game\": 1,"},
+      {"empty", ""},
+      {"binary", "\x7f\x45\x4c\x46\x02\x01\x00\xff"},
+      {"folder", nullptr},
+      {"boolean flag", "{\"first_open_game\": true}"},
+      {"missing key", "{\"max_level_unlock\": 9}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Prefs::Reload();
+    fs::remove_all(dataDir_);
+    WriteFile(DataFile(), record);
+    if (c.prefs) WriteFile(dataDir_ / "prefs.json", c.prefs);
+    else fs::create_directories(dataDir_ / "prefs.json" / "x");
+    plat::Prefs::Reload();
+
+    DataController* dc = CreateStarted(/*firstRun=*/true);
+    EXPECT_EQ(dc->Coin(), 250);
+    EXPECT_EQ(dc->MaxLevelUnlock(), 9);
+    EXPECT_EQ(dc->currentLevel, 9);
+    EXPECT_EQ(ReadFile(DataFile()), record);
+    EXPECT_EQ(plat::Prefs::GetInt("first_open_game"), 1);
+    plat::Engine::Get().Reset();
+    fs::remove_all(dataDir_ / "prefs.json");
+  }
+}
+
+// Values out of their range are corrected at load, each with a log line.
+TEST_F(DataControllerTest, OutOfRangeRecordValuesAreCorrected) {
+  const struct {
+    const char* record;
+    int level, coin, skin;
+    std::vector<int> skins;
+  } cases[] = {
+      {R"({"maxLevelUnlock":-7,"coin":-1})", 1, 0, 0, {0}},
+      {R"({"maxLevelUnlock":0,"coin":-2147483648})", 1, 0, 0, {0}},
+      {R"({"maxLevelUnlock":2147483647,"coin":2147483647})", 1'000'000'000, 1'000'000'000, 0, {0}},
+      {R"({"currentSkin":42,"skinList":[0,3]})", 1, 0, 0, {0, 3}},        // not in the skin table
+      {R"({"currentSkin":3,"skinList":[0,1]})", 1, 0, 0, {0, 1}},         // not owned
+      {R"({"currentSkin":-1,"skinList":[-1,3,99,3]})", 1, 0, 0, {0, 3, 3}},  // unknown ids go, 0 is added
+      {R"({"currentSkin":3,"skinList":[]})", 1, 0, 0, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    logs_.clear();
+    WriteFile(DataFile(), c.record);
+    DataController* dc = CreateStarted();
+    EXPECT_EQ(dc->MaxLevelUnlock(), c.level);
+    EXPECT_EQ(dc->currentLevel, c.level);
+    EXPECT_EQ(dc->Coin(), c.coin);
+    EXPECT_EQ(dc->gameData.currentSkin, c.skin);
+    EXPECT_EQ(dc->gameData.skinList, c.skins);
+    EXPECT_NE(std::find_if(logs_.begin(), logs_.end(), [](const std::string& l) { return l.rfind("Player data: ", 0) == 0; }),
+              logs_.end());
+    plat::Engine::Get().Reset();
+  }
+}
+
+TEST_F(DataControllerTest, StartRemovesStaleTemporariesOfTheRecord) {
+  // A write killed before its rename; the pid runs no more (pids stay below pid_max).
+  const std::string pidMax = ReadFile("/proc/sys/kernel/pid_max");
+  const fs::path stale = dataDir_ / ("data.dat.tmp-" + std::to_string(std::stol(pidMax)) + "-0");
+  WriteFile(stale, R"({"coin":5)");
+  WriteFile(DataFile(), R"({"coin":7})");
+  DataController* dc = CreateStarted();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(dc->Coin(), 7);
 }
 
 TEST_F(DataControllerTest, ReturningPlayerKeepsTheRecord) {

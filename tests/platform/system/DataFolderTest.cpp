@@ -1,9 +1,12 @@
 #include "platform/system/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/platform/system/TempDir.h"
 
@@ -87,6 +90,36 @@ TEST(DataFolderRoot, DefaultsFromEnvironment) {
   DataFolder::SetRoot("/given");
   EXPECT_EQ(DataFolder::Root(), "/given");
   DataFolder::SetRoot({});
+}
+
+// A write killed between its temp file and the rename leaves "<name>.tmp-<pid>-<n>" behind.
+TEST_F(DataFolderTest, StaleTemporariesAreRemoved) {
+  const std::string root = DataFolder::PersistentDataPath();
+  const std::string dead = std::to_string(std::stol(DataFolder::ReadAllText("/proc/sys/kernel/pid_max")));
+  const std::string self = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool old;  // written two minutes ago
+    bool kept;
+  } cases[] = {
+      {"data.dat", true, true},
+      {"data.dat.tmp-" + dead + "-0", false, false},   // its process is gone
+      {"data.dat.tmp-" + self + "-7", false, true},    // a write in progress
+      {"data.dat.tmp-" + self + "-8", true, false},    // no write takes that long
+      {"data.dat.tmp-" + dead, false, true},           // not a name the writer makes
+      {"data.dat.tmp-x-1", true, true},
+      {"data.dat.bad", true, true},
+      {"prefs.json.tmp-" + dead + "-0", false, true},  // another file's
+  };
+  for (const auto& c : cases) {
+    std::ofstream(root + c.name) << "x";
+    if (c.old)
+      std::filesystem::last_write_time(root + c.name,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+  DataFolder::RemoveStaleTemporaries(root + "data.dat");
+  for (const auto& c : cases) EXPECT_EQ(DataFolder::Exists(root + c.name), c.kept) << c.name;
+  DataFolder::RemoveStaleTemporaries(root + "missing/data.dat");  // no folder: nothing to do
 }
 
 }  // namespace

@@ -124,6 +124,15 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndLogged) {
   }
 }
 
+TEST_F(PrefsTest, LoadRemovesATemporaryLeftByAKilledSave) {
+  const std::string stale =
+      File() + ".tmp-" + std::to_string(std::stol(DataFolder::ReadAllText("/proc/sys/kernel/pid_max"))) + "-3";
+  { std::ofstream(stale) << "{\"k\": "; }
+  { std::ofstream(File()) << "{\"k\": 4}"; }
+  EXPECT_EQ(Prefs::GetInt("k"), 4);
+  EXPECT_FALSE(DataFolder::Exists(stale));
+}
+
 TEST_F(PrefsTest, NewDataFolderMeansOtherPrefs) {
   Prefs::SetInt("k", 1);
   test::TempDir other;

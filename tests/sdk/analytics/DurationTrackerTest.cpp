@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "SdkTestEnvironment.h"
 #include "platform/system/DataFolder.h"
@@ -87,6 +90,46 @@ TEST_F(DurationTrackerTest, UnreadableFileIsReportedAndReplacedAtNextSave) {
   ORQLevelDuration::StartLevel(2);
   ORQLevelDuration::GetInstance().SaveAllData();
   EXPECT_EQ(ReadFile(ORQLevelDuration::FILE_NAME), nlohmann::json::parse(R"({"2":0})"));
+}
+
+// One bad member does not cost the others: it is skipped with the error line. A duration must be
+// seconds in [0, 2^31) to fit the int32 the trackers hand out.
+TEST_F(DurationTrackerTest, BadMembersAreSkippedAndTheRestLoad) {
+  const std::string path = plat::DataFolder::PersistentDataPath() + ORQLevelDuration::FILE_NAME;
+  plat::DataFolder::WriteAllText(path, R"({"1":5,"x":3,"2":"a","3":7,"4":2147483648,"5":2147483647,"6":1e300,)"
+                                       R"("7":-1,"8":2147483520,"99999999999":1,"9":null})");
+  ORQLevelDuration::GetInstance().OnLoadGame();
+  auto& tracker = ORQLevelDuration::GetInstance();
+  EXPECT_EQ(tracker.keys, (std::vector<int32_t>{1, 3, 8}));
+  EXPECT_TRUE(LogContains("ORQDuration GetDataFromFile: "));
+  runner.RunSeconds(2);
+  EXPECT_EQ(ORQLevelDuration::GetLevelDuration(1), 7);
+  EXPECT_EQ(ORQLevelDuration::GetLevelDuration(3), 9);
+  EXPECT_EQ(ORQLevelDuration::GetLevelDuration(4), 0);
+
+  plat::DataFolder::WriteAllText(plat::DataFolder::PersistentDataPath() + ORQTaskQuestDuration::FILE_NAME,
+                                 R"({"quest":4,"bad":[1],"":2})");
+  ORQTaskQuestDuration::GetInstance().OnLoadGame();
+  EXPECT_EQ(ORQTaskQuestDuration::GetInstance().keys, (std::vector<std::string>{"quest", ""}));
+}
+
+// Durations beyond int32 are clamped, never converted out of range.
+TEST_F(DurationTrackerTest, DurationBeyondInt32IsClamped) {
+  auto& tracker = ORQLevelDuration::GetInstance();
+  for (auto [stored, expected] : {std::pair{2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX},
+                                  {3e38f, INT32_MAX}, {-3e38f, INT32_MIN}}) {
+    tracker.duration[1] = stored;
+    tracker.dictStartTime.clear();
+    EXPECT_EQ(tracker.GetDuration(1), expected) << stored;
+  }
+}
+
+TEST_F(DurationTrackerTest, LoadRemovesStaleTemporaries) {
+  const std::string stale = plat::DataFolder::PersistentDataPath() + ORQTimePlay::FILE_NAME + ".tmp-" +
+                            std::to_string(std::stol(plat::DataFolder::ReadAllText("/proc/sys/kernel/pid_max"))) + "-0";
+  plat::DataFolder::WriteAllText(stale, "{");
+  ORQTimePlay::GetInstance().OnLoadGame();
+  EXPECT_FALSE(plat::DataFolder::Exists(stale));
 }
 
 TEST_F(DurationTrackerTest, LoadedKeysRunFromTheMomentTheyAreLoaded) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "SdkTestEnvironment.h"
@@ -8,6 +10,7 @@
 #include "platform/system/Settings.h"
 #include "sdk/core/DomainHelper.h"
 #include "sdk/core/EventItem.h"
+#include "sdk/core/MailBoxItem.h"
 #include "sdk/core/ORQSerializer.h"
 #include "sdk/core/ORQUtils.h"
 #include "sdk/core/RequestInfo.h"
@@ -130,6 +133,56 @@ TEST_F(SerializerTest, FailureLogsTheTypeAndGivesNone) {
   EXPECT_TRUE(LogContains("Failed to ORQSerializer Deserialize orq::ErrorMessage error: $"));
   EXPECT_FALSE(ORQSerializer::Deserialize<std::vector<MailBoxItem>>(R"({"id":1})", resolver));
   EXPECT_EQ(ORQSerializer::Deserialize<std::string>("\xff\xfe", resolver), "");  // not UTF-8
+}
+
+// Numbers a field cannot hold are refused (the field keeps its value), never wrapped or
+// converted out of range; tick counts beyond year 1 to 9999 are clamped to it.
+TEST(JsonReadTest, OutOfRangeNumbersAreRefused) {
+  const struct {
+    const char* json;
+    int32_t type;
+    int64_t createdAt;
+  } cases[] = {
+      {R"({"type":3,"createdAt":9223372036854775807})", 3, INT64_MAX},
+      {R"({"type":-2147483648,"createdAt":-9223372036854775808})", INT32_MIN, INT64_MIN},
+      {R"({"type":2147483648,"createdAt":9223372036854775808})", 7, 5},
+      {R"({"type":-2147483649,"createdAt":18446744073709551615})", 7, 5},
+      {R"({"type":2147483648.0,"createdAt":9223372036854775808.0})", 7, 5},
+      {R"({"type":-2147483649.0,"createdAt":-9223372036854775809.0e3})", 7, 5},
+      {R"({"type":2147483647.5,"createdAt":-9223372036854775808.0})", INT32_MAX, INT64_MIN},
+      {R"({"type":1e300,"createdAt":"9223372036854775808"})", 7, 5},
+  };
+  for (const auto& c : cases) {
+    MailBoxItem mail;
+    mail.type = static_cast<MailContentType>(7);
+    mail.createdAt = 5;
+    ReadEngineJson(c.json, mail);
+    EXPECT_EQ(static_cast<int32_t>(mail.type), c.type) << c.json;
+    EXPECT_EQ(mail.createdAt, c.createdAt) << c.json;
+  }
+}
+
+TEST(TicksTest, OutOfRangeTicksAreClamped) {
+  const struct {
+    int64_t ticks, expected;
+  } cases[] = {
+      {INT64_MIN, 0}, {-1, 0}, {0, 0}, {kUnixEpochTicks, kUnixEpochTicks}, {kMaxTicks, kMaxTicks}, {INT64_MAX, kMaxTicks},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DateTimeToTicks(TicksToDateTime(c.ticks)), c.expected) << c.ticks;
+    MailBoxItem mail;
+    mail.createdAt = c.ticks;
+    mail.expiredAt = c.ticks;
+    EXPECT_EQ(mail.GetCreatedAtTime(), TicksToDateTime(c.expected)) << c.ticks;
+    EXPECT_EQ(mail.GetExpiredAtTime(), TicksToDateTime(c.expected)) << c.ticks;
+  }
+  EXPECT_EQ(DateTimeToTicks(DateTime(TickDuration(INT64_MIN))), 0);
+  EXPECT_EQ(DateTimeToTicks(DateTime(TickDuration(INT64_MAX))), kMaxTicks);
+  // The 2000-epoch helpers stay inside the same range.
+  EXPECT_EQ(ORQUtils::ConvertToUnixTime(DateTime(TickDuration(INT64_MIN))), -63082281600.0);
+  EXPECT_EQ(DateTimeToTicks(ORQUtils::ConvertFromUnixTime(-1e300)), 0);
+  EXPECT_EQ(DateTimeToTicks(ORQUtils::ConvertFromUnixTime(1e300)), kMaxTicks);
+  EXPECT_EQ(ORQUtils::ConvertFromUnixTime(std::nan("")), ORQUtils::kEpoch2000);
 }
 
 // ---------------------------------------------------------------- domains and settings

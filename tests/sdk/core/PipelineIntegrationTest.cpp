@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "SdkTestEnvironment.h"
@@ -110,6 +111,39 @@ TEST_F(PipelineIntegrationTest, LoginStoresTokenWithoutSpacesAndNeverLogsIt) {
   EXPECT_EQ(core->utcTimeFromStartUp, 638000000000000000 - int64_t(plat::Time::realtimeSinceStartup()) * 10'000'000);
   for (const auto& line : LogLines()) EXPECT_EQ(line.find("abcd"), std::string::npos) << line;
 }
+
+struct ServerTimeCase {
+  const char* name;
+  const char* utcTime;
+  int64_t clamped;
+};
+
+class LoginServerTimeTest : public PipelineIntegrationTest, public ::testing::WithParamInterface<ServerTimeCase> {};
+
+// A server clock outside year 1 to 9999 is clamped before the seconds since start are taken off,
+// so neither that nor the conversion of ORQTime can overflow.
+TEST_P(LoginServerTimeTest, ServerTimeOutOfRangeIsClamped) {
+  const auto& c = GetParam();
+  StartServer();
+  server->SetFaults(Rule({{"path", "/api/auth/login"},
+                          {"status", 200},
+                          {"contentType", "application/json"},
+                          {"body", std::string(R"({"accessToken":"t","utcTime":)") + c.utcTime + "}"}}));
+  ORQCore* core = CreateCore();
+  ASSERT_TRUE(LoginAndWait(core));
+  EXPECT_EQ(core->utcTimeFromStartUp, c.clamped - int64_t(plat::Time::realtimeSinceStartup()) * kTicksPerSecond);
+  std::optional<int64_t> got;
+  ORQTime::GetUTCTime([&](DateTime t) { got = DateTimeToTicks(t); }, nullptr);
+  ASSERT_TRUE(got);
+  EXPECT_GE(*got, 0);
+  EXPECT_LE(*got, kMaxTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoginServerTimeTest,
+                         ::testing::Values(ServerTimeCase{"lowest", "-9223372036854775808", 0},
+                                           ServerTimeCase{"negative", "-5", 0},
+                                           ServerTimeCase{"highest", "9223372036854775807", kMaxTicks}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TunableCase {
   const char* name;
