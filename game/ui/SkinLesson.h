@@ -10,7 +10,7 @@ class SkinLesson {
  public:
   static constexpr float kShowAfter = 0.3f;    // the hand's placement waits 0.25 s for the target
   static constexpr float kAutoUseAfter = 1.2f;  // the hand rests on "BtnUse" before the press
-  static constexpr float kCaptionAbove = 300, kCaptionBelow = -190;  // from the target, canvas units
+  static constexpr float kCaptionAbove = 200, kCaptionBelow = -190;  // from the target, canvas units
 
   static plat::Template Overlay();
 };

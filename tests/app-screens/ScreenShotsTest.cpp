@@ -228,9 +228,9 @@ TEST_F(ScreenShotsTest, SkinLessonPointsAboveTheBannerAndKeepsTheHerosFaceClear)
   ASSERT_EQ(Run("7.0 shot lesson.png\n7.1 quit\n", ""), 0);
   Picture lesson = Shot("lesson.png");
   // The light hand hangs over the skin button, above the banner that fills the bottom.
-  const double hand = lesson.Share(0.81, 0.58, 0.94, 0.66, 0xff, 0xf0, 0xe0, 25);
+  const double hand = lesson.Share(0.81, 0.50, 0.94, 0.57, 0xff, 0xf0, 0xe0, 25);
   // The white caption sits over the tower, not across the hero's face.
-  const double caption = lesson.Share(0.2, 0.48, 0.8, 0.52, 255, 255, 255, 20);
+  const double caption = lesson.Share(0.2, 0.45, 0.8, 0.48, 255, 255, 255, 20);
   const double face = lesson.Share(0.13, 0.35, 0.87, 0.39, 255, 255, 255, 20);
   EXPECT_GT(hand, 0.04);
   EXPECT_GT(caption, 0.12);

@@ -108,7 +108,8 @@ TEST_F(MainMenuTest, SkinLessonTakesAndWearsTheFreeSkin) {
   EXPECT_NEAR(tip.x, skinButton.x, 1);
   EXPECT_NEAR(tip.y, skinButton.y, 1);
   EXPECT_GT(plat::RectTransform::CanvasPosition(hand->GetChild(0)).y, skinButton.y + 40);
-  EXPECT_GT(CanvasY("Caption"), skinButton.y + 150);  // and the caption above the hand
+  // and the lesson's caption above the hand
+  EXPECT_GT(plat::RectTransform::CanvasPosition(lesson->descriptionText->transform()).y, skinButton.y + 150);
 
   TapLessonSpot();
   EXPECT_EQ(lesson->tutorialStateMachine->currentStateName(), "StepFree");
