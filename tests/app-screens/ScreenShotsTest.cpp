@@ -217,7 +217,7 @@ TEST_F(ScreenShotsTest, LevelLessonsStartTheHandOnTheHeroAndTheTapLessonHasItsCa
   ASSERT_EQ(Run("1.45 shot tap.png\n1.5 quit\n", "--level 2"), 0);
   Picture drag = Shot("drag.png");
   Picture tap = Shot("tap.png");
-  EXPECT_GT(drag.Share(0.2, 0.88, 0.36, 0.99, 0xff, 0xf0, 0xe0, 25), 0.025);  // the light hand on the hero
+  EXPECT_GT(drag.Share(0.2, 0.80, 0.36, 0.89, 0xff, 0xf0, 0xe0, 25), 0.025);  // the light hand on the hero
   EXPECT_GT(tap.Share(0.1, 0.26, 0.9, 0.3, 255, 255, 255, 20), 0.1);        // "Tap a floor to fly there"
 }
 
