@@ -98,7 +98,6 @@ void LevelPlayDriver::LiftFinger() {
 }
 
 void LevelPlayDriver::Begin(int level) {
-  LiftFinger();
   if (!plat::SceneManager::IsRegistered(MainGameScene::kName)) MainGameScene::Register();
   if (DataController::Instance) DataController::Instance->currentLevel = level;
   Follow();
@@ -116,7 +115,7 @@ void LevelPlayDriver::Follow() {
   outcome_ = Outcome();
   stopped_ = false;
   next_ = 0;
-  phase_ = Phase::Idle;
+  LiftFinger();
   active_ = false;
   startFrame_ = plat::Time::frameCount();
 }
