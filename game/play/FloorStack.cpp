@@ -8,6 +8,17 @@
 
 namespace game {
 
+bool FloorStack::settled() const {
+  int slot = 0;
+  for (int i = 0; i < transform()->childCount(); ++i) {
+    const plat::Transform* floor = transform()->GetChild(i);
+    const plat::GameObject* g = floor->gameObject();
+    if (!g->activeSelf() || g->GetComponent<BlockObject>() == nullptr) continue;
+    if (floor->localPosition.y > baseY + floorHeight * float(slot++)) return false;
+  }
+  return true;
+}
+
 void FloorStack::Update() {
   const float dt = plat::Time::deltaTime();
   std::vector<std::pair<plat::Transform*, float>> stillFalling;

@@ -20,6 +20,8 @@ class FloorStack : public plat::Component {
   float gravity = 9000;      // canvas units per second squared
 
   void Update() override;
+  // Every floor stands in its slot: none is falling into a gap.
+  bool settled() const;
 
  private:
   std::vector<std::pair<plat::Transform*, float>> falling_;  // floor, its downward speed

@@ -5,6 +5,7 @@
 
 #include "game/data/DataController.h"
 #include "game/play/BlockObject.h"
+#include "game/play/FloorStack.h"
 #include "game/play/KeyObject.h"
 #include "game/play/LevelController.h"
 #include "game/play/MainGameScene.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 
 namespace game {
 
@@ -79,11 +81,20 @@ std::string LevelPlayDriver::FormatPlan(const std::vector<Move>& plan) {
 LevelPlayDriver::LevelPlayDriver(std::vector<Move> plan) : plan_(std::move(plan)) {}
 
 LevelPlayDriver::~LevelPlayDriver() {
+  LiftFinger();
   if (hook_) plat::Engine::Get().RemoveHook(hook_);
   if (subscribed_ && MessageManager::Instance) {
     MessageManager::Instance->RemoveSubcriber(TeeMessageType::OnGameWin, this);
     MessageManager::Instance->RemoveSubcriber(TeeMessageType::OnGameLose, this);
   }
+}
+
+void LevelPlayDriver::LiftFinger() {
+  // A run stopped in the middle of a move must not leave the finger down: the next press
+  // would be taken for a move of that finger and reach nothing.
+  if (phase_ == Phase::Dragging || phase_ == Phase::Holding || phase_ == Phase::Tapping)
+    plat::Input::InjectPointerUp(to_.x, to_.y);
+  phase_ = Phase::Idle;
 }
 
 void LevelPlayDriver::Begin(int level) {
@@ -104,7 +115,7 @@ void LevelPlayDriver::Follow() {
   outcome_ = Outcome();
   stopped_ = false;
   next_ = 0;
-  phase_ = Phase::Idle;
+  LiftFinger();
   active_ = false;
   startFrame_ = plat::Time::frameCount();
 }
@@ -128,6 +139,9 @@ bool LevelPlayDriver::HeroReady() {
   if (hero == nullptr || level == nullptr || !level->built() || !level->introDecided() || level->levelOver()) return false;
   if (!hero->canDragChangeBlock || hero->onDag || hero->state == PlayerState::RUN || hero->busy()) return false;
   if (level->towerChanging()) return false;
+  // A finger aims at where a floor stands: not at one still falling into a cleared floor's place.
+  for (FloorStack* stack : plat::GameObject::FindObjectsOfType<FloorStack>())
+    if (!stack->settled()) return false;
   for (KeyObject* key : plat::GameObject::FindObjectsOfType<KeyObject>())
     if (key->flying()) return false;
   for (TeleObject* tele : plat::GameObject::FindObjectsOfType<TeleObject>())
@@ -156,13 +170,19 @@ void LevelPlayDriver::StartMove(const Move& m) {
     outcome_.note = "move " + FormatPlan({m}) + ": no such floor in the level";
     return;
   }
+  floor_ = floor;
   plat::Vector3 centre = floor->transform()->position();
-  if (m.tap) {
+  const plat::Vector3 hero = ToScreen(Player::Instance->transform()->position());
+  // No finger reaches a hero out of view (a teleport can carry it onto a later tower): a
+  // player taps the floor then.
+  const bool inView = hero.x >= 0 && hero.y >= 0 && hero.x < float(plat::Screen::width()) &&
+                      hero.y < float(plat::Screen::height());
+  if (m.tap || !inView) {
     to_ = ToScreen(floor->transform()->TransformPoint({0, kTapAbove, 0}));
     plat::Input::InjectPointerDown(to_.x, to_.y);
     phase_ = Phase::Tapping;
   } else {
-    from_ = ToScreen(Player::Instance->transform()->position());
+    from_ = hero;
     to_ = ToScreen(centre);
     plat::Input::InjectPointerDown(from_.x, from_.y);
     phase_ = Phase::Dragging;
@@ -189,6 +209,8 @@ void LevelPlayDriver::OnFrame() {
   phaseFrames_++;
   switch (phase_) {
     case Phase::Dragging: {
+      // The finger follows a floor that falls into a cleared floor's place meanwhile.
+      if (floor_) to_ = ToScreen(floor_->transform()->position());
       float t = float(phaseFrames_) / float(kDragFrames);
       plat::Vector3 p = from_ + (to_ - from_) * (t > 1 ? 1 : t);
       plat::Input::InjectPointerMove(p.x, p.y);
@@ -199,6 +221,7 @@ void LevelPlayDriver::OnFrame() {
       return;
     }
     case Phase::Holding:
+      if (floor_) to_ = ToScreen(floor_->transform()->position());
       plat::Input::InjectPointerMove(to_.x, to_.y);
       if (phaseFrames_ >= kHoldFrames) {
         plat::Input::InjectPointerUp(to_.x, to_.y);

@@ -1,7 +1,8 @@
 #pragma once
 // Plays one level of the gameplay scene headless the way a finger would: each move drags the
 // hero onto a floor, or taps a floor, through injected pointer events, made as soon as the
-// hero may move and nothing of the previous move is still under way.
+// hero may move and nothing of the previous move is still under way. A drag of a hero out of
+// view is made as a tap, as a player would.
 //
 //   LevelPlayDriver driver(*LevelPlayDriver::ParsePlan("drag:0.0,tap:0.1"));
 //   LevelPlayDriver::Outcome r = driver.Play(12);      // runs the engine until decided
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "game/play/IMessageHandle.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Vector3.h"
 
 namespace game {
@@ -72,6 +74,7 @@ class LevelPlayDriver : public IMessageHandle {
   static BlockObject* FloorOf(const Move& m);
   static plat::Vector3 ToScreen(plat::Vector3 world);
   void Finish(bool won);
+  void LiftFinger();
 
   std::vector<Move> plan_;
   size_t next_ = 0;
@@ -86,6 +89,7 @@ class LevelPlayDriver : public IMessageHandle {
   Phase phase_ = Phase::Idle;
   int phaseFrames_ = 0;
   plat::Vector3 from_, to_;
+  plat::Ref<BlockObject> floor_;  // the floor the move aims at
   int readyFrames_ = 0;
   const void* staleLevel_ = nullptr;  // the level controller of the scene being replaced
 };

@@ -195,6 +195,9 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
   plat::Log::Info("Va chạm với " + tag);
   BaseObject* o = collision.gameObject->GetComponent<BaseObject>();
   if (o == nullptr) return;
+  // Run off the end of its floor (past keys it walks through), the hero reaches the next
+  // tower's floor: what stands there belongs to no encounter of this floor.
+  if (BlockObject* floor = o->GetBlock(); floor && !transform()->IsChildOf(floor->transform())) return;
   const std::string& kind = o->type;
   plat::Log::Debug("encounter " + kind + " " + PointFormat::Plain(o->point) + " with power " + std::to_string(point));
   if (tag == StringEnum::TAG_OBJECT_COMPARE) {

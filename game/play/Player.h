@@ -96,6 +96,8 @@ class Player : public plat::SingleInstance<Player>,
   // Something the hero started is still under way: a floor check, a flight, a fight whose
   // outcome has not come yet, a delayed permission to move (drivers wait for it).
   bool busy() const;
+  // The hero still walks its floor: running, meeting an object, or a step of that pending.
+  bool walkingFloor() const { return !Finished() && (state == PlayerState::RUN || busy()); }
 
   // The name an animation request plays under: "pow_" variants while powered up.
   static std::string AnimName(const std::string& anim, bool powered);

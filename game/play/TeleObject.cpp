@@ -1,6 +1,7 @@
 #include "game/play/TeleObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/play/BlockObject.h"
 #include "game/play/Player.h"
@@ -22,36 +23,60 @@ BlockObject* FloorAboveHero() {
 }
 }  // namespace
 
+bool TeleObject::MeetsAnotherObject(const Player& hero, const TeleObject& destination) const {
+  const BaseObject* met = hero.currentObject.get();
+  return met && !met->dead() && met != this && met != &destination && dynamic_cast<const TeleObject*>(met) == nullptr;
+}
+
 void TeleObject::OnInteract() {
   Player* hero = Player::Instance;
   if (!cantele || hero == nullptr) return;
   busy_ = true;
-  for (TeleObject* other : plat::GameObject::FindObjectsOfType<TeleObject>()) {
-    if (other == this || other->dead()) continue;
+  std::vector<TeleObject*> others;
+  for (TeleObject* other : plat::GameObject::FindObjectsOfType<TeleObject>())
+    if (other != this && !other->dead()) others.push_back(other);
+  for (TeleObject* other : others) {
     other->cantele = false;
     other->busy_ = true;
     plat::Transform* slot = other->transform()->parent();
     hero->transform()->SetParent(slot, true);
     hero->transform()->SetPosition(slot ? slot->position() : other->transform()->position());
     hero->canDragChangeBlock = true;
-    StartCoroutine(AftterTele(other, GetBlock()));
+    // With three or more teleports the hero passes through each in turn and stays at the
+    // last: only that arrival may carry it on, or several runs would start from one floor.
+    StartCoroutine(AftterTele(other, GetBlock(), other == others.back()));
   }
+  if (others.empty()) return;
+  // The hero's floor follows it at once: landing over the next object, it meets that object
+  // before the after-teleport step, and the encounter acts on the floor it stands on.
+  hero->preFloor = GetBlock();
+  hero->currentFloor = others.back()->GetBlock();
 }
 
-plat::Routine TeleObject::AftterTele(plat::Ref<TeleObject> destination, plat::Ref<BlockObject> sourceFloor) {
+plat::Routine TeleObject::AftterTele(plat::Ref<TeleObject> destination, plat::Ref<BlockObject> sourceFloor,
+                                     bool heroStaysThere) {
   plat::Log::Info("Sau khi dịch chuyển");
   co_await plat::Wait(0.1f);
   Player* hero = Player::Instance;
-  if (hero && destination) {
-    hero->currentFloor = hero->nextFloor;
+  if (hero && destination && heroStaysThere) {
+    // The destination's own floor rather than the detector's last find: a locked floor
+    // (reached only this way) never reports itself to the detector.
+    hero->currentFloor = destination->GetBlock();
     hero->preFloor = sourceFloor;
-    hero->currentObject = destination.get();
-    if (destination->finalOfBlock) {
-      StartCoroutine(AllowDragAfter(1.0f));
-    } else {
-      plat::Log::Info("Vẫn tiếp tục di chuyển");
-      hero->StartCoroutine(hero->CheckFloor(0.1f));
+    if (MeetsAnotherObject(*hero, *destination)) {
+      // Landed on the slot of the first of three objects, over the next one's collider: that
+      // encounter is under way and its outcome walks the floor on; the teleport must not
+      // take its place as the hero's object, nor start a second run.
       hero->currentFloor = FloorAboveHero();
+    } else {
+      hero->currentObject = destination.get();
+      if (destination->finalOfBlock) {
+        StartCoroutine(AllowDragAfter(1.0f));
+      } else {
+        plat::Log::Info("Vẫn tiếp tục di chuyển");
+        hero->StartCoroutine(hero->CheckFloor(0.1f));
+        hero->currentFloor = FloorAboveHero();
+      }
     }
   }
   co_await plat::Wait(1.0f);

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class Player;
+
 class TeleObject : public BaseObject {
  public:
   static constexpr float kDestroyDelay = 0.5f;
@@ -18,8 +20,11 @@ class TeleObject : public BaseObject {
   bool busy() const { return busy_; }
 
  private:
-  plat::Routine AftterTele(plat::Ref<TeleObject> destination, plat::Ref<BlockObject> sourceFloor);
+  plat::Routine AftterTele(plat::Ref<TeleObject> destination, plat::Ref<BlockObject> sourceFloor,
+                           bool heroStaysThere);
   plat::Routine AllowDragAfter(float delay);
+  // The hero has met an object other than a teleport since it touched this one.
+  bool MeetsAnotherObject(const Player& hero, const TeleObject& destination) const;
   bool busy_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "game/play/TowerPlayer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/system/Log.h"
 
 namespace game {
@@ -47,6 +48,9 @@ void TowerEnemy::OnEnemyDie(BaseObject* baseObject) {
 plat::Routine TowerEnemy::ChangeToPlayerTower() {
   if (LevelController::Instance) LevelController::Instance->NoteTowerChange(+1);
   co_await plat::Wait(1.5f);
+  // A teleport may have carried the hero onto a later tower, where it still walks its floor:
+  // it goes home once that walk is over, as it would from a floor of this tower.
+  while (Player::Instance && Player::Instance->walkingFloor()) co_await plat::NextFrame();
   for (plat::SpriteRenderer* image : gameObject()->GetComponentsInChildren<plat::SpriteRenderer>(false)) image->SetEnabled(false);
   for (auto& block : listBlock) {
     if (!block || block->glowObject == nullptr) continue;
@@ -56,6 +60,10 @@ plat::Routine TowerEnemy::ChangeToPlayerTower() {
     towerPlayer->gameObject()->SetActive(true);
     if (towerPlayer->appearFx) towerPlayer->appearFx->SetActive(true);
     if (Player::Instance) {
+      // Taken off a floor of a later tower: that floor is a drop target again, as after
+      // any other departure (the hero's stay had switched its collider off).
+      BlockObject* left = Player::Instance->currentFloor.get();
+      if (left && left->isBlockEnemy && left->tower != this && left->coll) left->coll->SetEnabled(true);
       Player::Instance->towerPlayer = towerPlayer;
       if (!towerPlayer->listBlock.empty()) Player::Instance->currentFloor = towerPlayer->listBlock[0];
     }

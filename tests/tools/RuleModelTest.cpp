@@ -124,6 +124,26 @@ TEST(RuleModelMoves, FloorKeyWithoutLocksStaysAndBlocksCapture) {
   EXPECT_EQ(model.Apply(s, {0, 0}).outcome, Outcome::Stuck);
 }
 
+TEST(RuleModelMoves, FloorKeyFindsNoLockedFloorOnceTheTeleportFloorWasLeft) {
+  // The teleport carries the hero onto the only locked floor; left empty, that floor is gone.
+  const RuleModel model(MakeLevel(1, 10, "e_0:1 ob_4 | ob_6 e_0:1 | #ob_4 ; tg_1"));
+  RuleState s = model.Apply(model.Initial(), {0, 0}).state;
+  s = model.Apply(s, {0, 1}).state;
+  EXPECT_FALSE(s.floorsOpen);
+  EXPECT_EQ(s.capturedTowers, 0);  // the key stays on its floor
+  EXPECT_TRUE(model.Moves(s).empty());
+}
+
+TEST(RuleModelMoves, FloorKeyOpensTheLockedFloorOfACapturedTower) {
+  // An empty locked floor stays with its hidden tower, and the key flies to it.
+  const RuleModel model(MakeLevel(1, 10, "e_0:1 | # ; ob_6 e_0:1 ; tg_1"));
+  RuleState s = model.Apply(model.Initial(), {0, 0}).state;
+  ASSERT_EQ(s.capturedTowers, 1);
+  s = model.Apply(s, {1, 0}).state;
+  EXPECT_TRUE(s.floorsOpen);
+  EXPECT_EQ(s.capturedTowers, 2);
+}
+
 TEST(RuleModelMoves, CageKeyWithoutCageStaysAndHeroWalksThrough) {
   const RuleModel model(MakeLevel(1, 10, "ob_5 | e_0:1 ; tg_1"));
   RuleState s = model.Initial();

@@ -48,7 +48,6 @@ RuleModel::RuleModel(const LevelData& level) : level_(level) {
       floor.tower = t;
       floor.index = b;
       floor.locked = block.typeBlock == kBlockLocked;
-      hasLockedFloor_ = hasLockedFloor_ || floor.locked;
       const int floorId = static_cast<int>(floors_.size());
       for (int i = 0; i < static_cast<int>(block.data.size()); ++i) {
         const int kind = ObjectKind::ValueOf(block.data[i].typeObject);
@@ -124,6 +123,13 @@ bool RuleModel::TowerEmpty(const RuleState& s, int tower) const {
   return true;
 }
 
+bool RuleModel::LockedFloorLeft(const RuleState& s) const {
+  for (int f = 0; f < static_cast<int>(floors_.size()); ++f) {
+    if (floors_[f].locked && !s.FloorGone(f)) return true;
+  }
+  return false;
+}
+
 bool RuleModel::AnyEnemyAlive(const RuleState& s) const {
   for (int id = 0; id < static_cast<int>(objects_.size()); ++id) {
     if (objects_[id].rule == Rule::Enemy && s.IsAlive(id)) return true;
@@ -137,10 +143,12 @@ void RuleModel::CaptureIfEmpty(RuleState& s, int tower, bool& capturedNow) const
     ++s.capturedTowers;
     capturedNow = true;
     // Its floors are out of play now; forgetting which of them had been left keeps
-    // positions that only differ in that equal.
+    // positions that only differ in that equal. Its locked floors stay as they are: the
+    // hidden tower keeps them, and a floor key still flies to one that was never removed.
     const int first = towerFirstFloor_[tower];
     const int count = static_cast<int>(level_.listTower[tower].listBlock.size());
-    for (int b = 0; b < count; ++b) s.floorsGone |= FloorBit(first + b);
+    for (int b = 0; b < count; ++b)
+      if (!floors_[first + b].locked) s.floorsGone |= FloorBit(first + b);
   }
 }
 
@@ -222,7 +230,7 @@ RuleModel::StepResult RuleModel::Apply(const RuleState& in, const Move& move, st
         }
         break;
       case Rule::FloorKey:
-        if (hasLockedFloor_ && !s.floorsOpen) {
+        if (LockedFloorLeft(s) && !s.floorsOpen) {
           s.floorsOpen = true;
           if (Kill(s, next, captured)) return {s, Outcome::Won};
         } else {

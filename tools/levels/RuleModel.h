@@ -32,8 +32,9 @@ namespace spire::levels {
 //    hero running on with only passed-through keys ahead, and a teleport arrival
 //    whose floor empties while the hero stands on it (the floor is removed with it).
 //  - With three or more teleports the hero ends at the last other teleport in level
-//    order and all of them die. A key that finds nothing to open stays on its floor,
-//    the hero walks through it from then on, and its tower can never be captured.
+//    order and all of them die. A key that finds nothing to open (no caged target, or
+//    no locked floor left standing) stays on its floor, the hero walks through it from
+//    then on, and its tower can never be captured.
 class RuleModel {
  public:
   static constexpr int kMaxObjects = 128;
@@ -87,6 +88,8 @@ class RuleModel {
   bool FloorEmpty(const RuleState& s, int floorId) const;
   bool TowerEmpty(const RuleState& s, int tower) const;
   bool AnyEnemyAlive(const RuleState& s) const;
+  // A locked floor still stands (one reached by teleport, emptied and left, is removed).
+  bool LockedFloorLeft(const RuleState& s) const;
   // Removes a beaten or used object; true when that wins a kind-0 level.
   bool Kill(RuleState& s, int id, bool& capturedNow) const;
   void CaptureIfEmpty(RuleState& s, int tower, bool& capturedNow) const;
@@ -97,7 +100,6 @@ class RuleModel {
   std::vector<int> towerFirstFloor_;
   std::vector<int> teleports_;
   bool hasCagedTarget_ = false;
-  bool hasLockedFloor_ = false;
 };
 
 }  // namespace spire::levels

@@ -5,6 +5,7 @@
 #include "game/play/LevelController.h"
 #include "game/play/Player.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 
 namespace game {
 namespace {
@@ -37,6 +38,16 @@ TEST_F(LevelPlayTest, LevelWithoutDataShowsComingSoonAndDriverStops) {
   EXPECT_NE(r.note.find("coming-soon"), std::string::npos) << r.note;
   EXPECT_TRUE(plat::GameObject::Find("CommingSoon"));
   EXPECT_FALSE(plat::GameObject::Find("TowerEnemy"));
+}
+
+TEST_F(LevelPlayTest, DriverStoppedMidDragLeavesNoFingerDown) {
+  UseLevels(R"([{"level":5,"typeLevel":0,"pointStart":5,"listTower":[{"listBlock":[
+      {"data":[{"typeObject":"e_0","point":3}]}]}]}])");
+  BeginPlan(5, "drag:0.0");
+  ASSERT_TRUE(RunUntil([] { return plat::Input::GetMouseButton(0); }, 10));
+  // The next run's first press must pick the hero up, not count as a move of that finger.
+  auto r = Play(5, "drag:0.0");
+  EXPECT_TRUE(r.won) << r.note;
 }
 
 TEST_F(LevelPlayTest, PlanTexts) {

@@ -24,6 +24,7 @@
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
+#include "tools/levels/LevelJson.h"
 
 namespace game {
 
@@ -80,6 +81,11 @@ void PlayFixture::TearDown() {
 void PlayFixture::UseLevels(const std::string& listLevelDataJson) {
   DataController::Instance->levelConfig =
       std::make_shared<LevelConfig>(plat::json::FromJson<LevelConfig>("{\"listLevelData\":" + listLevelDataJson + "}"));
+}
+
+void PlayFixture::UseLevel(const spire::levels::LevelData& level) {
+  DataController::Instance->levelConfig = std::make_shared<LevelConfig>(
+      plat::json::FromJson<LevelConfig>(spire::levels::LevelJson::WriteConfig({{level}})));
 }
 
 void PlayFixture::StartLevel(int level) {
