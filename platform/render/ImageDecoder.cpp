@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/render/GifReadGuard.h"
 #include "platform/render/ImageProbe.h"
 
 namespace plat {
@@ -53,7 +54,20 @@ std::optional<RgbaImage> ToRgba(SDL_Surface* s, std::string* error) {
   return out;
 }
 
-SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f) {
+SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f, std::string* error) {
+  if (f == ImageProbe::Format::Gif) {
+    GifReadGuard guard(bytes, ImageDecoder::kMaxSide, ImageDecoder::kMaxTotalPixels);
+    SDL_RWops* rw = guard.Open();
+    SDL_Surface* s = rw ? IMG_LoadGIF_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (guard.refused()) {
+      if (s) SDL_FreeSurface(s);
+      Fail(error, guard.reason());
+      return nullptr;
+    }
+    if (!s) Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
+    return s;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* s = nullptr;
@@ -61,10 +75,10 @@ SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f) {
   switch (f) {
     case ImageProbe::Format::Png: s = IMG_LoadPNG_RW(rw); break;
     case ImageProbe::Format::Jpeg: s = IMG_LoadJPG_RW(rw); break;
-    case ImageProbe::Format::Gif: s = IMG_LoadGIF_RW(rw); break;
     default: break;
   }
   SDL_RWclose(rw);
+  if (!s) Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
   return s;
 }
 
@@ -83,11 +97,8 @@ std::optional<RgbaImage> ImageDecoder::Decode(std::string_view bytes, std::strin
     return std::nullopt;
   }
   InitCodecs();
-  SDL_Surface* s = LoadStill(bytes, p.format);
-  if (!s) {
-    Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
-    return std::nullopt;
-  }
+  SDL_Surface* s = LoadStill(bytes, p.format, error);
+  if (!s) return std::nullopt;
   auto out = ToRgba(s, error);
   SDL_FreeSurface(s);
   return out;
@@ -109,9 +120,15 @@ std::optional<ImageDecoder::Frames> ImageDecoder::DecodeFrames(std::string_view 
     return std::nullopt;
   }
   InitCodecs();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  GifReadGuard guard(bytes, kMaxSide, kMaxTotalPixels);
+  SDL_RWops* rw = guard.Open();
   IMG_Animation* anim = rw ? IMG_LoadGIFAnimation_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
+  if (guard.refused()) {
+    if (anim) IMG_FreeAnimation(anim);
+    Fail(error, guard.reason());
+    return std::nullopt;
+  }
   if (!anim || anim->count <= 0) {
     if (anim) IMG_FreeAnimation(anim);
     Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
