@@ -3,9 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
-#include "platform/render/GifReadGuard.h"
+#include "platform/render/GifRewriter.h"
 #include "platform/render/ImageProbe.h"
 
 namespace plat {
@@ -54,19 +55,17 @@ std::optional<RgbaImage> ToRgba(SDL_Surface* s, std::string* error) {
   return out;
 }
 
+// SDL_image reads a GIF only as we rewrote it (see GifRewriter).
+std::optional<std::string> CleanGif(std::string_view bytes, int maxFrames, std::string* error) {
+  return GifRewriter::Rewrite(bytes, {maxFrames, ImageDecoder::kMaxSide, ImageDecoder::kMaxTotalPixels}, error);
+}
+
 SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f, std::string* error) {
+  std::optional<std::string> gif;
   if (f == ImageProbe::Format::Gif) {
-    GifReadGuard guard(bytes, ImageDecoder::kMaxSide, ImageDecoder::kMaxTotalPixels);
-    SDL_RWops* rw = guard.Open();
-    SDL_Surface* s = rw ? IMG_LoadGIF_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (guard.refused()) {
-      if (s) SDL_FreeSurface(s);
-      Fail(error, guard.reason());
-      return nullptr;
-    }
-    if (!s) Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
-    return s;
+    gif = CleanGif(bytes, 1, error);
+    if (!gif) return nullptr;
+    bytes = *gif;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
@@ -75,6 +74,7 @@ SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f, std::string
   switch (f) {
     case ImageProbe::Format::Png: s = IMG_LoadPNG_RW(rw); break;
     case ImageProbe::Format::Jpeg: s = IMG_LoadJPG_RW(rw); break;
+    case ImageProbe::Format::Gif: s = IMG_LoadGIF_RW(rw); break;
     default: break;
   }
   SDL_RWclose(rw);
@@ -120,15 +120,11 @@ std::optional<ImageDecoder::Frames> ImageDecoder::DecodeFrames(std::string_view 
     return std::nullopt;
   }
   InitCodecs();
-  GifReadGuard guard(bytes, kMaxSide, kMaxTotalPixels);
-  SDL_RWops* rw = guard.Open();
+  std::optional<std::string> gif = CleanGif(bytes, INT32_MAX, error);
+  if (!gif) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(gif->data(), int(gif->size()));
   IMG_Animation* anim = rw ? IMG_LoadGIFAnimation_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (guard.refused()) {
-    if (anim) IMG_FreeAnimation(anim);
-    Fail(error, guard.reason());
-    return std::nullopt;
-  }
   if (!anim || anim->count <= 0) {
     if (anim) IMG_FreeAnimation(anim);
     Fail(error, std::string("image could not be decoded: ") + IMG_GetError());

@@ -59,10 +59,9 @@ size_t SkipSubBlocks(std::string_view b, size_t i) {
   return std::string_view::npos;
 }
 
-// Walks every block the way SDL_image reads them, so each frame it will allocate is counted
-// and sized here first. Bytes that start no block are skipped one at a time, as the reader
-// skips them (a frame behind them is still decoded), and a frame whose LZW code size the
-// reader rejects has its data scanned the same way.
+// Walks every block as GifRewriter does (the decoder reads only its rewrite), so every frame
+// that gets decoded is counted and sized here; bytes that start no block are skipped, not
+// taken for the end.
 void ProbeGif(std::string_view b, ImageProbe& p) {
   if (b.size() < 13) return;
   p.width = Le16(b, 6);
@@ -83,9 +82,7 @@ void ProbeGif(std::string_view b, ImageProbe& p) {
       i += 10;
       if (packed & 0x80) i += 3u * (2u << (packed & 7));
       ++p.frames;
-      if (i >= b.size()) return;
-      constexpr uint8_t kMaxLzwBits = 12;
-      i = At(b, i) > kMaxLzwBits ? i + 1 : SkipSubBlocks(b, i + 1);
+      i = i + 1 <= b.size() ? SkipSubBlocks(b, i + 1) : std::string_view::npos;
     } else {
       ++i;
     }

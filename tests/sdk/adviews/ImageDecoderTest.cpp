@@ -123,27 +123,42 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"gif_frame_behind_a_stray_byte", kGiantBehindStrayByte, "62965x62965 is larger than 4096x4096"},
         Refusal{"gif_frame_inside_an_empty_frame",
                 GifHeader(1, 1) + Descriptor(0, 1) + char(2) + HiddenFrame(62965, 62965) + std::string(1, '\0') + ";",
-                "62965x62965 is larger than"},
+                "no GIF frame with pixels"},
         Refusal{"gif_frame_after_a_bad_code_size",
                 GifHeader(1, 1) + Descriptor(1, 1) + char(13) + HiddenFrame(62965, 62965) + std::string(1, '\0') + ";",
-                "62965x62965 is larger than"},
+                "no GIF frame with pixels"},
         Refusal{"jpeg_frame_behind_a_stuffed_zero", JpegWithFrameBehindStuffedZero(5000, 5000),
                 "5000x5000 is larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ImageDecoderTest, FrameFoundOnlyByTheLibraryIsRefusedBeforeItIsAllocated) {
-  // The library stops reading a frame's LZW data once its pixels are full and scans the rest
-  // byte by byte: the second sub-block of this one-pixel frame reads as another frame.
+TEST(ImageDecoderTest, DataLeftAfterAFullFrameIsNotAnotherFrame) {
+  // SDL_image stops reading a frame's LZW data once its pixels are full and would scan the rest
+  // byte by byte: the second sub-block of this one-pixel frame would read as a 5000x5000 frame.
   std::string gif = GifHeader(1, 1) + Descriptor(1, 1) + kOnePixel + HiddenFrame(5000, 5000) + std::string(1, '\0') + ";";
-  plat::ImageProbe probe = plat::ImageProbe::Of(gif);
-  EXPECT_EQ(probe.frames, 1) << "the block walk sees one frame";
   std::string error;
-  EXPECT_FALSE(ImageDecoder::DecodeFrames(gif, &error));
-  EXPECT_NE(error.find("GIF frame 5000x5000 is larger than 4096x4096"), std::string::npos) << error;
-  // The still picture is the first frame; the library reads no further.
-  auto still = ImageDecoder::Decode(gif, &error);
-  ASSERT_TRUE(still) << error;
-  EXPECT_EQ(still->width(), 1);
+  auto frames = ImageDecoder::DecodeFrames(gif, &error);
+  ASSERT_TRUE(frames) << error;
+  ASSERT_EQ(frames->images.size(), 1u);
+  EXPECT_EQ(frames->images[0].width(), 1);
+}
+
+TEST(ImageDecoderTest, GifFromACommonEncoderKeepsEveryPixel) {
+  // Noise fills the code table (growing codes, then a clear code); runs repeat strings.
+  const int w = 200, h = 120;
+  std::vector<uint8_t> indices(size_t(w) * h);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    indices[i] = i < indices.size() / 2 ? uint8_t(seed >> 24) : uint8_t(i / 700 * 37);
+  }
+  std::string error;
+  auto frames = ImageDecoder::DecodeFrames(TestMedia::LzwGif(w, h, indices), &error);
+  ASSERT_TRUE(frames) << error;
+  ASSERT_EQ(frames->images.size(), 1u);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) wrong += Rgba(frames->images[0], x, y) != TestMedia::GreyRamp(indices[size_t(y) * w + x]);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ImageDecoderTest, PictureAtTheSizeLimitIsAccepted) {
