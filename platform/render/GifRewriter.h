@@ -3,7 +3,8 @@
 // frames a walk of every block finds, each frame's data decoded here and written again in a
 // plain LZW form, the graphic controls kept and everything else dropped. SDL_image then never
 // reads a frame that was not sized here, nor LZW data that could upset its decoder (2.6.3
-// overruns its own stack on some, and scans leftover data for frames once a frame is full).
+// corrupts the heap on some crafted data, and scans leftover data for frames once a frame is
+// full).
 #include <cstdint>
 #include <optional>
 #include <string>
