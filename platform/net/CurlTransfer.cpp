@@ -119,6 +119,7 @@ void CurlTransfer::Setup() {
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  sendOnce_.Attach(e);
 
   bool multipart = !req_.multipart.empty();
   for (const auto& [k, v] : req_.headers) {
@@ -264,6 +265,7 @@ HttpResponse CurlTransfer::Finish(CURLcode code) {
     r.body.clear();
     if (tooLarge_) r.error = "response larger than " + std::to_string(req_.maxResponseBytes) + " bytes";
     else if (writeFailed_) r.error = "cannot write " + req_.downloadPath;
+    else if (code == CURLE_ABORTED_BY_CALLBACK && sendOnce_.refused()) r.error = CurlSendOnce::kError;
     else if (code == CURLE_ABORTED_BY_CALLBACK) r.error = "aborted";
     else r.error = std::string(curl_easy_strerror(code)) + (errbuf_[0] ? std::string(": ") + errbuf_ : "");
   } else {

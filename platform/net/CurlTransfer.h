@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/CurlSendOnce.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 
@@ -53,6 +54,7 @@ class CurlTransfer {
   std::FILE* file_ = nullptr;
   std::string tmpPath_;
   unsigned abortEpoch_ = 0;
+  CurlSendOnce sendOnce_;
   char errbuf_[CURL_ERROR_SIZE] = {};
   std::chrono::steady_clock::time_point started_;
 };

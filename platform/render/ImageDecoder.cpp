@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "platform/render/GifRewriter.h"
 #include "platform/render/ImageProbe.h"
 
 namespace plat {
@@ -53,7 +55,18 @@ std::optional<RgbaImage> ToRgba(SDL_Surface* s, std::string* error) {
   return out;
 }
 
-SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f) {
+// SDL_image reads a GIF only as we rewrote it (see GifRewriter).
+std::optional<std::string> CleanGif(std::string_view bytes, int maxFrames, std::string* error) {
+  return GifRewriter::Rewrite(bytes, {maxFrames, ImageDecoder::kMaxSide, ImageDecoder::kMaxTotalPixels}, error);
+}
+
+SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f, std::string* error) {
+  std::optional<std::string> gif;
+  if (f == ImageProbe::Format::Gif) {
+    gif = CleanGif(bytes, 1, error);
+    if (!gif) return nullptr;
+    bytes = *gif;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* s = nullptr;
@@ -65,6 +78,7 @@ SDL_Surface* LoadStill(std::string_view bytes, ImageProbe::Format f) {
     default: break;
   }
   SDL_RWclose(rw);
+  if (!s) Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
   return s;
 }
 
@@ -83,11 +97,8 @@ std::optional<RgbaImage> ImageDecoder::Decode(std::string_view bytes, std::strin
     return std::nullopt;
   }
   InitCodecs();
-  SDL_Surface* s = LoadStill(bytes, p.format);
-  if (!s) {
-    Fail(error, std::string("image could not be decoded: ") + IMG_GetError());
-    return std::nullopt;
-  }
+  SDL_Surface* s = LoadStill(bytes, p.format, error);
+  if (!s) return std::nullopt;
   auto out = ToRgba(s, error);
   SDL_FreeSurface(s);
   return out;
@@ -109,7 +120,9 @@ std::optional<ImageDecoder::Frames> ImageDecoder::DecodeFrames(std::string_view 
     return std::nullopt;
   }
   InitCodecs();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  std::optional<std::string> gif = CleanGif(bytes, INT32_MAX, error);
+  if (!gif) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(gif->data(), int(gif->size()));
   IMG_Animation* anim = rw ? IMG_LoadGIFAnimation_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!anim || anim->count <= 0) {

@@ -22,31 +22,30 @@ void ProbePng(std::string_view b, ImageProbe& p) {
   p.height = int(h);
 }
 
+// Finds markers the way libjpeg does: bytes before an 0xFF are skipped, so are repeated 0xFF
+// and the stuffed pair FF 00; a frame header hidden behind such bytes is still read.
 void ProbeJpeg(std::string_view b, ImageProbe& p) {
   p.frames = 1;
   size_t i = 2;
-  while (i + 4 <= b.size()) {
-    if (At(b, i) != 0xFF) return;
-    uint8_t m = At(b, i + 1);
-    if (m == 0xFF) {  // fill byte
-      ++i;
-      continue;
-    }
-    if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // markers without a length
-      i += 2;
-      continue;
-    }
-    if (m == 0xDA || m == 0xD9) return;  // scan or end before any frame header
-    int len = Be16(b, i + 2);
+  for (;;) {
+    while (i < b.size() && At(b, i) != 0xFF) ++i;
+    while (i < b.size() && At(b, i) == 0xFF) ++i;
+    if (i >= b.size()) return;
+    uint8_t m = At(b, i++);
+    if (m == 0x00) continue;                           // stuffed zero, not a marker
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) continue;  // markers without a length
+    if (m == 0xDA || m == 0xD9) return;                // scan or end before any frame header
+    if (i + 2 > b.size()) return;
+    int len = Be16(b, i);
     if (len < 2) return;
     bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
     if (sof) {
-      if (i + 9 > b.size()) return;
-      p.height = Be16(b, i + 5);
-      p.width = Be16(b, i + 7);
+      if (i + 7 > b.size()) return;
+      p.height = Be16(b, i + 3);
+      p.width = Be16(b, i + 5);
       return;
     }
-    i += 2 + size_t(len);
+    i += size_t(len);
   }
 }
 
@@ -60,6 +59,9 @@ size_t SkipSubBlocks(std::string_view b, size_t i) {
   return std::string_view::npos;
 }
 
+// Walks every block as GifRewriter does (the decoder reads only its rewrite), so every frame
+// that gets decoded is counted and sized here; bytes that start no block are skipped, not
+// taken for the end.
 void ProbeGif(std::string_view b, ImageProbe& p) {
   if (b.size() < 13) return;
   p.width = Le16(b, 6);
@@ -82,7 +84,7 @@ void ProbeGif(std::string_view b, ImageProbe& p) {
       ++p.frames;
       i = i + 1 <= b.size() ? SkipSubBlocks(b, i + 1) : std::string_view::npos;
     } else {
-      return;
+      ++i;
     }
     if (i == std::string_view::npos) return;
   }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/net/CurlSendOnce.h"
+
 namespace orq {
 
 namespace {
@@ -136,6 +138,8 @@ plat::HttpResponse BackgroundSender::SendBlocking(const plat::HttpRequest& reque
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  plat::CurlSendOnce sendOnce;
+  sendOnce.Attach(curl);
   // A multi handle polled in short slices, so Shutdown aborts within ~50 ms
   // (the progress callback alone may wait a second between calls).
   CURLcode rc = CURLE_OK;
@@ -170,6 +174,8 @@ plat::HttpResponse BackgroundSender::SendBlocking(const plat::HttpRequest& reque
     response.body = std::move(transfer.body);
   } else if (transfer.tooLarge) {
     response.error = "Response body larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+  } else if (sendOnce.refused()) {
+    response.error = plat::CurlSendOnce::kError;
   } else if (stopping_) {
     response.error = "Request aborted";
   } else {

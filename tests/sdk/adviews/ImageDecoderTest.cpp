@@ -51,11 +51,51 @@ std::string PngAnnouncing(uint32_t w, uint32_t h) {
   return b;
 }
 
+// Hand-made GIF pieces for frames that only a full walk of the blocks finds.
+std::string Le16(int v) { return {char(v & 0xff), char((v >> 8) & 0xff)}; }
+std::string GifHeader(int w, int h) {  // with a two-colour global table
+  return "GIF89a" + Le16(w) + Le16(h) + std::string("\x80\0\0", 3) + std::string("\0\0\0\xff\xff\xff", 6);
+}
+std::string Descriptor(int w, int h) { return "," + Le16(0) + Le16(0) + Le16(w) + Le16(h) + std::string(1, '\0'); }
+// One sub-block holding a whole frame announcing w x h: what the image library meets when it
+// scans the data of a frame byte by byte.
+std::string HiddenFrame(int w, int h) { return char(11) + Descriptor(w, h) + char(2); }
+// LZW of one pixel of colour 0 (clear, 0, end) in 3-bit codes.
+const std::string kOnePixel = std::string("\x02\x02\x44\x01", 4);
+
+// The 25 bytes of the in-house ad that made the decoder allocate 3.9 GB: a byte that starts
+// no block, then a 62965x62965 frame.
+const std::string kGiantBehindStrayByte =
+    "GIF89a" + Le16(1) + Le16(1) + std::string(3, '\0') + std::string(1, '\0') + Descriptor(62965, 62965) + char(2);
+
+// A JPEG whose real frame header sits behind a stuffed FF 00 pair: libjpeg skips the pair and
+// reads w x h, while a walk that takes FF 00 for a marker with a length jumps over it and lands
+// on a small frame header kept inside an APP1 segment (which libjpeg skips).
+std::string JpegWithFrameBehindStuffedZero(int w, int h) {
+  std::string real = TestMedia::Jpeg(8, 8, [](int, int) { return 0x808080ffu; });
+  size_t at = 2;
+  while (!(uint8_t(real[at]) == 0xFF && uint8_t(real[at + 1]) == 0xC0))
+    at += 2 + ((uint8_t(real[at + 2]) << 8) | uint8_t(real[at + 3]));
+  size_t sofLen = 2 + ((uint8_t(real[at + 2]) << 8) | uint8_t(real[at + 3]));
+  std::string smallSof = real.substr(at, sofLen), giantSof = smallSof;
+  giantSof[5] = char(h >> 8), giantSof[6] = char(h), giantSof[7] = char(w >> 8), giantSof[8] = char(w);
+  std::string rest = real.substr(2, at - 2) + real.substr(at + sofLen);
+  size_t skip = 6 + giantSof.size();  // from the FF 00 "length" to the small header
+  std::string out = "\xFF\xD8\xFF";
+  out += '\0';
+  out += char(skip >> 8);
+  out += char(skip);
+  out += giantSof + "\xFF\xE1" + char((2 + sofLen) >> 8) + char(2 + sofLen) + smallSof + rest;
+  return out;
+}
+
 struct Refusal {
   const char* name;
   std::string bytes;
   const char* message;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class ImageRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
@@ -79,8 +119,47 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"png_too_wide", PngAnnouncing(4097, 16), "4097x16 is larger than 4096x4096"},
         Refusal{"png_giant", PngAnnouncing(0x7fffffff, 0x7fffffff), "larger than"},
         Refusal{"jpeg_without_frame", std::string("\xFF\xD8\xFF\xD9", 4), "damaged JPEG header"},
-        Refusal{"gif_too_large", TestMedia::Gif(2, 2, {{0xff0000, 10}}, 5000, 10), "larger than"}),
+        Refusal{"gif_too_large", TestMedia::Gif(2, 2, {{0xff0000, 10}}, 5000, 10), "larger than"},
+        Refusal{"gif_frame_behind_a_stray_byte", kGiantBehindStrayByte, "62965x62965 is larger than 4096x4096"},
+        Refusal{"gif_frame_inside_an_empty_frame",
+                GifHeader(1, 1) + Descriptor(0, 1) + char(2) + HiddenFrame(62965, 62965) + std::string(1, '\0') + ";",
+                "no GIF frame with pixels"},
+        Refusal{"gif_frame_after_a_bad_code_size",
+                GifHeader(1, 1) + Descriptor(1, 1) + char(13) + HiddenFrame(62965, 62965) + std::string(1, '\0') + ";",
+                "no GIF frame with pixels"},
+        Refusal{"jpeg_frame_behind_a_stuffed_zero", JpegWithFrameBehindStuffedZero(5000, 5000),
+                "5000x5000 is larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageDecoderTest, DataLeftAfterAFullFrameIsNotAnotherFrame) {
+  // SDL_image stops reading a frame's LZW data once its pixels are full and would scan the rest
+  // byte by byte: the second sub-block of this one-pixel frame would read as a 5000x5000 frame.
+  std::string gif = GifHeader(1, 1) + Descriptor(1, 1) + kOnePixel + HiddenFrame(5000, 5000) + std::string(1, '\0') + ";";
+  std::string error;
+  auto frames = ImageDecoder::DecodeFrames(gif, &error);
+  ASSERT_TRUE(frames) << error;
+  ASSERT_EQ(frames->images.size(), 1u);
+  EXPECT_EQ(frames->images[0].width(), 1);
+}
+
+TEST(ImageDecoderTest, GifFromACommonEncoderKeepsEveryPixel) {
+  // Noise fills the code table (growing codes, then a clear code); runs repeat strings.
+  const int w = 200, h = 120;
+  std::vector<uint8_t> indices(size_t(w) * h);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    indices[i] = i < indices.size() / 2 ? uint8_t(seed >> 24) : uint8_t(i / 700 * 37);
+  }
+  std::string error;
+  auto frames = ImageDecoder::DecodeFrames(TestMedia::LzwGif(w, h, indices), &error);
+  ASSERT_TRUE(frames) << error;
+  ASSERT_EQ(frames->images.size(), 1u);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) wrong += Rgba(frames->images[0], x, y) != TestMedia::GreyRamp(indices[size_t(y) * w + x]);
+  EXPECT_EQ(wrong, 0);
+}
 
 TEST(ImageDecoderTest, PictureAtTheSizeLimitIsAccepted) {
   std::string error;

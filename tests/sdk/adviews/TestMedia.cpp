@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace orq::test {
@@ -111,6 +112,73 @@ std::string TestMedia::Gif(int w, int h, const std::vector<GifFrame>& frames, in
     }
     out += '\0';
   }
+  out += char(0x3B);
+  return out;
+}
+
+std::string TestMedia::LzwGif(int w, int h, const std::vector<uint8_t>& indices) {
+  std::string out = "GIF89a";
+  Le16(out, w);
+  Le16(out, h);
+  out += char(0xF7);  // global table of 256 colours
+  out += '\0';
+  out += '\0';
+  for (int i = 0; i < 256; ++i) {
+    uint32_t c = GreyRamp(i);
+    out += char(c >> 24);
+    out += char(c >> 16);
+    out += char(c >> 8);
+  }
+  out += char(0x2C);
+  Le16(out, 0);
+  Le16(out, 0);
+  Le16(out, w);
+  Le16(out, h);
+  out += '\0';
+  constexpr int kClear = 256, kEnd = 257;
+  std::string data;
+  uint32_t acc = 0;
+  int filled = 0, bits = 9, next = kEnd + 1;
+  auto emit = [&](int code) {
+    acc |= uint32_t(code) << filled;
+    filled += bits;
+    while (filled >= 8) {
+      data += char(acc & 0xff);
+      acc >>= 8;
+      filled -= 8;
+    }
+  };
+  std::map<std::pair<int, int>, int> table;
+  emit(kClear);
+  int current = indices[0];
+  for (size_t i = 1; i < indices.size(); ++i) {
+    auto it = table.find({current, indices[i]});
+    if (it != table.end()) {
+      current = it->second;
+      continue;
+    }
+    emit(current);
+    if (next >= (1 << bits) && bits < 12) ++bits;
+    if (next >= 4095) {
+      emit(kClear);
+      table.clear();
+      next = kEnd + 1;
+      bits = 9;
+    } else {
+      table[{current, indices[i]}] = next++;
+    }
+    current = indices[i];
+  }
+  emit(current);
+  emit(kEnd);
+  if (filled > 0) data += char(acc & 0xff);
+  out += char(8);
+  for (size_t i = 0; i < data.size(); i += 255) {
+    size_t n = std::min<size_t>(255, data.size() - i);
+    out += char(n);
+    out += data.substr(i, n);
+  }
+  out += '\0';
   out += char(0x3B);
   return out;
 }

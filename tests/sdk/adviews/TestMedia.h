@@ -26,6 +26,10 @@ class TestMedia {
     int delayCs;
   };
   static std::string Gif(int w, int h, const std::vector<GifFrame>& frames, int canvasW = 0, int canvasH = 0);
+  // One frame of 256-colour indices (colour i is GreyRamp(i)), compressed the way common
+  // encoders do: growing codes, a clear code when the table is full.
+  static std::string LzwGif(int w, int h, const std::vector<uint8_t>& indices);
+  static uint32_t GreyRamp(int i) { return (uint32_t(i) << 24) | (uint32_t(255 - i) << 16) | (uint32_t(i * 7 % 256) << 8) | 0xff; }
 };
 
 }  // namespace orq::test

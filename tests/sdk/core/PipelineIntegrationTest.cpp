@@ -236,6 +236,15 @@ TEST_F(PipelineIntegrationTest, BackgroundSender401SetsReloginOncePerFiveSeconds
   ASSERT_TRUE(PumpUntil([&] { return CountRequests("POST", "/api/auth/login") == 3; }));
 }
 
+TEST_F(PipelineIntegrationTest, DroppedBackgroundBatchReachesTheServerOnce) {
+  LoggedInCore(R"({"logBatchSize": 1})");
+  server->SetFaults(Rule({{"path", "/api/analytic/log/eventbatch"}, {"drop", true}, {"times", 1}}));
+  LogEvents(1);
+  ASSERT_TRUE(PumpUntil([&] { return CountRequests("POST", "/api/analytic/log/eventbatch") == 1; }));
+  PumpFor(0.5);
+  EXPECT_EQ(CountRequests("POST", "/api/analytic/log/eventbatch"), 1) << "the batch went out again";
+}
+
 struct MaintainCase {
   const char* name;
   nlohmann::json rule;

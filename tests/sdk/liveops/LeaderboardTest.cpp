@@ -97,6 +97,20 @@ TEST_F(LeaderboardTest, RefusedPostIsAnErrorWithStatus200) {
   EXPECT_EQ(f.message, "");
 }
 
+TEST_F(LeaderboardTest, DroppedPostReachesTheServerOnceAndFails) {
+  // The login left a keep-alive connection that this post reuses.
+  server->SetFaults(R"([{"path":"/api/leaderboard/update","drop":true,"times":1}])");
+  Failure f;
+  bool posted = false;
+  ORQLeaderboard::UpdateScore(450, [&] { posted = true; }, Record(f));
+  ASSERT_TRUE(PumpUntil([&] { return posted || f.calls > 0; }));
+  EXPECT_FALSE(posted);
+  EXPECT_EQ(f.calls, 1);
+  EXPECT_EQ(f.status, 0);
+  PumpFor(0.2);
+  EXPECT_EQ(Requests("/api/leaderboard/update").size(), 1u) << "sent again after the drop";
+}
+
 TEST_F(LeaderboardTest, UnreadableEntryFailsTheHandlerWith500) {
   Reply("/api/leaderboard/global", R"({"username":"me","leaderboard":["VN|x|u|n|a"]})");
   Failure f;
