@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/net/CurlReachability.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
@@ -250,6 +251,7 @@ HttpResponse CurlTransfer::Finish(CURLcode code) {
   }
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  ReportReachability(code, status);
   if (code == CURLE_OK && !req_.downloadPath.empty()) {
     if (status < 400 && !file_ && tmpPath_.empty()) {
       // Empty body: still produce the (empty) file.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/net/CurlReachability.h"
 #include "platform/net/CurlSendOnce.h"
 
 namespace orq {
@@ -167,6 +168,7 @@ plat::HttpResponse BackgroundSender::SendBlocking(const plat::HttpRequest& reque
   curl_multi_cleanup(multi);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  plat::ReportReachability(rc, status);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   if (rc == CURLE_OK) {

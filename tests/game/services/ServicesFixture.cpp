@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Network.h"
 #include "platform/standins/AttributionSdk.h"
 #include "platform/standins/CloudServices.h"
 #include "platform/standins/RemoteConfig.h"
@@ -23,6 +24,10 @@ void ServicesFixture::SetUp() {
   plat::RemoteConfig::Get().Reset();
   plat::AttributionSdk::Get().Reset();
   plat::Settings::Clear();
+  // These tests point the SDK at hosts that refuse at once; what they check is what the
+  // game queues and sends, so the device stays online whatever the transfers meet.
+  plat::Network::Reset();
+  plat::Network::ForceReachable(true);
   plat::Log::SetConsole(false);
   listener_ = plat::Log::AddListener([this](plat::LogLevel, std::string_view text) { logs.emplace_back(text); });
   std::random_device rd;
@@ -40,6 +45,7 @@ void ServicesFixture::TearDown() {
   plat::Log::RemoveListener(listener_);
   plat::WallClock::Reset();
   plat::Settings::Clear();
+  plat::Network::Reset();
   plat::DataFolder::SetRoot({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

@@ -412,6 +412,25 @@ TEST_F(PipelineIntegrationTest, EventsLoggedOfflineAreNeverSent) {
   EXPECT_EQ(Levels(BatchBodies()[0]).front(), "11");
 }
 
+// Without forcing: a batch that cannot connect makes the device offline for the retry time
+// (events logged then are lost for good); after it, sending works again.
+TEST_F(PipelineIntegrationTest, FailedConnectMakesTheDeviceOfflineUntilTheRetryTime) {
+  ORQCore* core = LoggedInCore();
+  plat::Network::SetTiming({std::chrono::milliseconds(400), std::chrono::milliseconds(30000)});
+  const std::string backend = DomainHelper::domainORQ;
+  DomainHelper::domainORQ = "http://127.0.0.1:1";  // nothing listens there
+  LogEvents(10);
+  ASSERT_TRUE(PumpUntil([] { return !plat::Network::IsReachable(); }));
+  DomainHelper::domainORQ = backend;
+  LogEvents(3, 50);
+  EXPECT_EQ(core->requestQueue.Count(), 0u) << "dropped while offline";
+  ASSERT_TRUE(PumpUntil([] { return plat::Network::IsReachable(); }, 3));
+  LogEvents(10, 100);
+  ASSERT_TRUE(PumpUntil([&] { return BatchBodies().size() == 1; }));
+  EXPECT_EQ(Levels(BatchBodies()[0]).front(), "100");
+  EXPECT_EQ(Levels(BatchBodies()[0]).size(), 10u);
+}
+
 TEST_F(PipelineIntegrationTest, BatchFilledBeforeLoginIsDropped) {
   StartServer();
   ORQCore* core = CreateCore();
