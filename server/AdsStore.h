@@ -8,6 +8,7 @@
 namespace orq_server {
 
 class Db;
+class DbConnection;
 
 // In-house ad campaigns, their media files, the per-kind ad source and the
 // show / click reports.
@@ -50,7 +51,7 @@ class AdsStore {
   std::vector<Interaction> Interactions();
 
  private:
-  std::optional<Campaign> PickLocked(int type);
+  std::optional<Campaign> PickLocked(DbConnection& sql, int type);
 
   Db& db_;
 };

@@ -32,11 +32,10 @@ bool IsNumber(const std::string& s) {
 }  // namespace
 
 AppUpdateStore::AppUpdateStore(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS app_updates ("
-      " app_id TEXT NOT NULL, os INTEGER NOT NULL, version TEXT NOT NULL, force_update INTEGER NOT NULL,"
-      " messages_json TEXT NOT NULL, link TEXT NOT NULL, PRIMARY KEY (app_id, os))");
+      " app_id TEXT NOT NULL, os BIGINT NOT NULL, version TEXT NOT NULL, force_update BIGINT NOT NULL,"
+      " messages_json TEXT NOT NULL, link TEXT NOT NULL, PRIMARY KEY (app_id, os))"});
 }
 
 int AppUpdateStore::CompareVersions(const std::string& a, const std::string& b) {
@@ -56,8 +55,8 @@ int AppUpdateStore::CompareVersions(const std::string& a, const std::string& b) 
 
 void AppUpdateStore::Put(const std::string& appId, int os, const std::string& version, int forceUpdate,
                          const std::string& messagesJson, const std::string& link) {
-  auto lock = db_.Lock();
-  db_.Prepare(
+  auto sql = db_.Connect();
+  sql.Prepare(
          "INSERT INTO app_updates (app_id, os, version, force_update, messages_json, link)"
          " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (app_id, os) DO UPDATE SET"
          " version = ?3, force_update = ?4, messages_json = ?5, link = ?6")
@@ -75,8 +74,8 @@ std::optional<AppUpdateStore::Update> AppUpdateStore::Find(const std::string& ap
   Update u;
   std::string messages;
   {
-    auto lock = db_.Lock();
-    auto find = db_.Prepare(
+    auto sql = db_.Connect();
+    auto find = sql.Prepare(
         "SELECT version, force_update, messages_json, link FROM app_updates WHERE app_id = ?1 AND os = ?2");
     find.Bind(1, appId).Bind(2, std::int64_t{os});
     if (!find.Step()) return std::nullopt;

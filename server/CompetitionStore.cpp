@@ -41,29 +41,28 @@ bool ParseRank(const std::string& text, int& out) {
 }  // namespace
 
 CompetitionStore::CompetitionStore(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS competitions ("
-      " id TEXT NOT NULL, kind INTEGER NOT NULL, app_id TEXT NOT NULL, score_type TEXT NOT NULL,"
-      " trigger_point TEXT NOT NULL, event_type INTEGER NOT NULL, end_ticks INTEGER NOT NULL,"
-      " end_claim_ticks INTEGER NOT NULL, milestones TEXT NOT NULL, rewards_json TEXT NOT NULL,"
-      " min_rating REAL NOT NULL, max_rating REAL NOT NULL, PRIMARY KEY (kind, id))");
-  db_.Exec(
+      " id TEXT NOT NULL, kind BIGINT NOT NULL, app_id TEXT NOT NULL, score_type TEXT NOT NULL,"
+      " trigger_point TEXT NOT NULL, event_type BIGINT NOT NULL, end_ticks BIGINT NOT NULL,"
+      " end_claim_ticks BIGINT NOT NULL, milestones TEXT NOT NULL, rewards_json TEXT NOT NULL,"
+      " min_rating DOUBLE PRECISION NOT NULL, max_rating DOUBLE PRECISION NOT NULL, PRIMARY KEY (kind, id))",
       "CREATE TABLE IF NOT EXISTS competition_scores ("
-      " kind INTEGER NOT NULL, competition_id TEXT NOT NULL, user_id TEXT NOT NULL, score INTEGER NOT NULL,"
-      " ticks INTEGER NOT NULL, PRIMARY KEY (kind, competition_id, user_id))");
-  db_.Exec(
+      " kind BIGINT NOT NULL, competition_id TEXT NOT NULL, user_id TEXT NOT NULL, score BIGINT NOT NULL,"
+      " ticks BIGINT NOT NULL, PRIMARY KEY (kind, competition_id, user_id))",
       "CREATE TABLE IF NOT EXISTS competition_claims ("
-      " kind INTEGER NOT NULL, competition_id TEXT NOT NULL, user_id TEXT NOT NULL, reward TEXT NOT NULL,"
-      " PRIMARY KEY (kind, competition_id, user_id))");
+      " kind BIGINT NOT NULL, competition_id TEXT NOT NULL, user_id TEXT NOT NULL, reward TEXT NOT NULL,"
+      " PRIMARY KEY (kind, competition_id, user_id))"});
 }
 
 void CompetitionStore::Put(const Competition& c) {
-  auto lock = db_.Lock();
-  db_.Prepare(
-         "INSERT OR REPLACE INTO competitions (id, kind, app_id, score_type, trigger_point, event_type, end_ticks,"
+  auto sql = db_.Connect();
+  sql.Prepare(
+         "INSERT INTO competitions (id, kind, app_id, score_type, trigger_point, event_type, end_ticks,"
          " end_claim_ticks, milestones, rewards_json, min_rating, max_rating)"
-         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)")
+         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) ON CONFLICT (kind, id) DO UPDATE SET"
+         " app_id = ?3, score_type = ?4, trigger_point = ?5, event_type = ?6, end_ticks = ?7,"
+         " end_claim_ticks = ?8, milestones = ?9, rewards_json = ?10, min_rating = ?11, max_rating = ?12")
       .Bind(1, c.id)
       .Bind(2, std::int64_t{c.kind})
       .Bind(3, c.appId)
@@ -80,16 +79,16 @@ void CompetitionStore::Put(const Competition& c) {
 }
 
 std::optional<Competition> CompetitionStore::Find(int kind, const std::string& id) {
-  auto lock = db_.Lock();
-  auto find = db_.Prepare(std::string("SELECT ") + kColumns + " FROM competitions WHERE kind = ?1 AND id = ?2");
+  auto sql = db_.Connect();
+  auto find = sql.Prepare(std::string("SELECT ") + kColumns + " FROM competitions WHERE kind = ?1 AND id = ?2");
   find.Bind(1, std::int64_t{kind}).Bind(2, id);
   if (!find.Step()) return std::nullopt;
   return Read(find);
 }
 
 std::vector<Competition> CompetitionStore::Active(int kind, const std::string& appId, std::int64_t now) {
-  auto lock = db_.Lock();
-  auto list = db_.Prepare(std::string("SELECT ") + kColumns +
+  auto sql = db_.Connect();
+  auto list = sql.Prepare(std::string("SELECT ") + kColumns +
                           " FROM competitions WHERE kind = ?1 AND (app_id = ?2 OR app_id = '') AND end_ticks > ?3"
                           " ORDER BY end_ticks, id");
   list.Bind(1, std::int64_t{kind}).Bind(2, appId).Bind(3, now);
@@ -100,8 +99,8 @@ std::vector<Competition> CompetitionStore::Active(int kind, const std::string& a
 
 std::vector<Competition> CompetitionStore::FinishedFor(int kind, const std::string& appId,
                                                        const std::string& userId, std::int64_t now) {
-  auto lock = db_.Lock();
-  auto list = db_.Prepare(
+  auto sql = db_.Connect();
+  auto list = sql.Prepare(
       std::string("SELECT ") + kColumns +
       " FROM competitions c WHERE kind = ?1 AND (app_id = ?2 OR app_id = '') AND end_ticks <= ?3"
       " AND EXISTS (SELECT 1 FROM competition_scores s WHERE s.kind = c.kind AND s.competition_id = c.id"
@@ -114,14 +113,15 @@ std::vector<Competition> CompetitionStore::FinishedFor(int kind, const std::stri
 
 bool CompetitionStore::UpdateScore(int kind, const std::string& id, const std::string& userId, std::int64_t score,
                                    std::int64_t now) {
-  auto lock = db_.Lock();
-  auto find = db_.Prepare("SELECT end_ticks FROM competitions WHERE kind = ?1 AND id = ?2");
+  auto sql = db_.Connect();
+  auto find = sql.Prepare("SELECT end_ticks FROM competitions WHERE kind = ?1 AND id = ?2");
   find.Bind(1, std::int64_t{kind}).Bind(2, id);
   if (!find.Step() || find.ColumnInt64(0) <= now) return false;
-  db_.Prepare(
+  sql.Prepare(
          "INSERT INTO competition_scores (kind, competition_id, user_id, score, ticks) VALUES (?1, ?2, ?3, ?4, ?5)"
-         " ON CONFLICT (kind, competition_id, user_id) DO UPDATE SET score = MAX(score, ?4),"
-         " ticks = CASE WHEN ?4 > score THEN ?5 ELSE ticks END")
+         " ON CONFLICT (kind, competition_id, user_id) DO UPDATE SET"
+         " score = CASE WHEN ?4 > competition_scores.score THEN ?4 ELSE competition_scores.score END,"
+         " ticks = CASE WHEN ?4 > competition_scores.score THEN ?5 ELSE competition_scores.ticks END")
       .Bind(1, std::int64_t{kind})
       .Bind(2, id)
       .Bind(3, userId)
@@ -132,10 +132,10 @@ bool CompetitionStore::UpdateScore(int kind, const std::string& id, const std::s
 }
 
 void CompetitionStore::PutScore(int kind, const std::string& id, const std::string& userId, std::int64_t score) {
-  auto lock = db_.Lock();
-  db_.Prepare(
-         "INSERT OR REPLACE INTO competition_scores (kind, competition_id, user_id, score, ticks)"
-         " VALUES (?1, ?2, ?3, ?4, 0)")
+  auto sql = db_.Connect();
+  sql.Prepare(
+         "INSERT INTO competition_scores (kind, competition_id, user_id, score, ticks) VALUES (?1, ?2, ?3, ?4, 0)"
+         " ON CONFLICT (kind, competition_id, user_id) DO UPDATE SET score = ?4, ticks = 0")
       .Bind(1, std::int64_t{kind})
       .Bind(2, id)
       .Bind(3, userId)
@@ -144,9 +144,9 @@ void CompetitionStore::PutScore(int kind, const std::string& id, const std::stri
 }
 
 std::vector<std::pair<std::string, std::int64_t>> CompetitionStore::Top(int kind, const std::string& id, int limit) {
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   // Equal scores: the earlier one ranks first.
-  auto top = db_.Prepare(
+  auto top = sql.Prepare(
       "SELECT user_id, score FROM competition_scores WHERE kind = ?3 AND competition_id = ?1"
       " ORDER BY score DESC, ticks, user_id LIMIT ?2");
   top.Bind(1, id).Bind(2, std::int64_t{limit}).Bind(3, std::int64_t{kind});
@@ -157,20 +157,20 @@ std::vector<std::pair<std::string, std::int64_t>> CompetitionStore::Top(int kind
 
 std::optional<CompetitionStore::Standing> CompetitionStore::StandingOf(int kind, const std::string& id,
                                                                        const std::string& userId) {
-  auto lock = db_.Lock();
-  return StandingLocked(kind, id, userId);
+  auto sql = db_.Connect();
+  return StandingLocked(sql, kind, id, userId);
 }
 
-std::optional<CompetitionStore::Standing> CompetitionStore::StandingLocked(int kind, const std::string& id,
+std::optional<CompetitionStore::Standing> CompetitionStore::StandingLocked(DbConnection& sql, int kind, const std::string& id,
                                                                            const std::string& userId) {
-  auto mine = db_.Prepare(
+  auto mine = sql.Prepare(
       "SELECT score, ticks FROM competition_scores WHERE kind = ?3 AND competition_id = ?1 AND user_id = ?2");
   mine.Bind(1, id).Bind(2, userId).Bind(3, std::int64_t{kind});
   if (!mine.Step()) return std::nullopt;
   Standing s;
   s.score = mine.ColumnInt64(0);
   const std::int64_t ticks = mine.ColumnInt64(1);
-  auto ahead = db_.Prepare(
+  auto ahead = sql.Prepare(
       "SELECT COUNT(*) FROM competition_scores WHERE kind = ?5 AND competition_id = ?1 AND (score > ?2 OR"
       " (score = ?2 AND (ticks < ?3 OR (ticks = ?3 AND user_id < ?4))))");
   ahead.Bind(1, id).Bind(2, s.score).Bind(3, ticks).Bind(4, userId).Bind(5, std::int64_t{kind});
@@ -181,10 +181,11 @@ std::optional<CompetitionStore::Standing> CompetitionStore::StandingLocked(int k
 
 CompetitionStore::ClaimResult CompetitionStore::Claim(int kind, const std::string& id, const std::string& userId,
                                                       std::int64_t now) {
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   ClaimResult result = ClaimResult::Claimed;
-  db_.Transaction([&] {
-    auto find = db_.Prepare(std::string("SELECT ") + kColumns + " FROM competitions WHERE kind = ?1 AND id = ?2");
+  sql.Transaction([&] {
+    result = ClaimResult::Claimed;
+    auto find = sql.Prepare(std::string("SELECT ") + kColumns + " FROM competitions WHERE kind = ?1 AND id = ?2");
     find.Bind(1, std::int64_t{kind}).Bind(2, id);
     if (!find.Step()) {
       result = ClaimResult::Unknown;
@@ -199,7 +200,7 @@ CompetitionStore::ClaimResult CompetitionStore::Claim(int kind, const std::strin
       result = ClaimResult::ClaimClosed;
       return;
     }
-    const auto standing = StandingLocked(kind, id, userId);
+    const auto standing = StandingLocked(sql, kind, id, userId);
     if (!standing) {
       result = ClaimResult::NotRanked;
       return;
@@ -209,19 +210,12 @@ CompetitionStore::ClaimResult CompetitionStore::Claim(int kind, const std::strin
       result = ClaimResult::NoReward;
       return;
     }
-    auto claimed = db_.Prepare(
-        "SELECT 1 FROM competition_claims WHERE kind = ?1 AND competition_id = ?2 AND user_id = ?3");
-    claimed.Bind(1, std::int64_t{kind}).Bind(2, id).Bind(3, userId);
-    if (claimed.Step()) {
-      result = ClaimResult::AlreadyClaimed;
-      return;
-    }
-    db_.Prepare("INSERT INTO competition_claims (kind, competition_id, user_id, reward) VALUES (?1, ?2, ?3, ?4)")
-        .Bind(1, std::int64_t{kind})
-        .Bind(2, id)
-        .Bind(3, userId)
-        .Bind(4, reward)
-        .Run();
+    // One statement decides, so two claims racing (other workers or processes) pay once.
+    auto claim = sql.Prepare(
+        "INSERT INTO competition_claims (kind, competition_id, user_id, reward) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT (kind, competition_id, user_id) DO NOTHING");
+    claim.Bind(1, std::int64_t{kind}).Bind(2, id).Bind(3, userId).Bind(4, reward).Run();
+    if (claim.Changes() == 0) result = ClaimResult::AlreadyClaimed;
   });
   return result;
 }

@@ -11,6 +11,7 @@
 namespace orq_server {
 
 class Db;
+class DbConnection;
 
 // Seasons and timed ranking events: definitions, per-user best scores, claims.
 class CompetitionStore {
@@ -43,7 +44,7 @@ class CompetitionStore {
   static std::string RewardFor(const std::string& rewardsJson, int rank);
 
  private:
-  std::optional<Standing> StandingLocked(int kind, const std::string& id, const std::string& userId);
+  std::optional<Standing> StandingLocked(DbConnection& sql, int kind, const std::string& id, const std::string& userId);
 
   Db& db_;
 };

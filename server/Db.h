@@ -1,49 +1,57 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "server/Statement.h"
-
-struct sqlite3;
+#include "server/DbConnection.h"
 
 namespace orq_server {
 
-// The one SQLite connection of the server. Every store takes the lock for the
-// whole of one operation (several statements or a transaction), then prepares
-// its statements under it.
+// The server's database: SQLite (a file or ":memory:", one connection) or
+// PostgreSQL (a postgresql:// URI, a small pool so workers run in parallel and
+// several server processes can share it). Stores take a connection for the
+// whole of one operation and prepare their statements on it.
 class Db {
  public:
-  // ":memory:" (the default) or a file path; throws if it cannot be opened.
-  explicit Db(const std::string& path = ":memory:");
+  enum class Engine { Sqlite, Postgres };
+
+  // ":memory:" (the default), a file path, or a postgresql:// / postgres:// URI;
+  // throws DbError if it cannot be opened.
+  explicit Db(const std::string& target = ":memory:");
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
 
-  [[nodiscard]] std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+  static bool IsPostgresUri(std::string_view target);
+  Engine engine() const { return engine_; }
 
-  // The caller must hold Lock().
-  Statement Prepare(std::string_view sql);
-  // Fixed schema or transaction text only; never request data.
-  void Exec(const char* sql);
+  // Waits for a free connection.
+  [[nodiscard]] DbConnection Connect();
 
-  // BEGIN IMMEDIATE ... COMMIT, rolled back when `body` throws. The caller must hold Lock().
-  template <class F>
-  void Transaction(F&& body) {
-    Exec("BEGIN IMMEDIATE");
-    try {
-      body();
-    } catch (...) {
-      Exec("ROLLBACK");
-      throw;
-    }
-    Exec("COMMIT");
-  }
+  // Column types that differ between the engines, for schema text.
+  std::string IdColumn() const;  // an auto-numbered BIGINT primary key
+  std::string BlobType() const;
+  // Runs CREATE ... IF NOT EXISTS statements in one transaction; on PostgreSQL
+  // under an advisory lock, so processes starting together do not collide.
+  void CreateSchema(const std::vector<std::string>& statements);
 
  private:
-  sqlite3* db_ = nullptr;
+  friend class DbConnection;
+  std::unique_ptr<DbLink> Open() const;
+  void Release(std::unique_ptr<DbLink> link);
+
+  std::string target_;
+  Engine engine_;
+  std::size_t maxLinks_;
   std::mutex mutex_;
+  std::condition_variable released_;
+  std::vector<std::unique_ptr<DbLink>> idle_;
+  std::size_t open_ = 0;
 };
 
 }  // namespace orq_server

@@ -6,36 +6,33 @@
 namespace orq_server {
 
 EventStore::EventStore(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS event_batches ("
-      " batch_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " batch_id " + db_.IdColumn() + ","
       " user_id TEXT NOT NULL,"
       " device_id TEXT NOT NULL,"
-      " received_ticks INTEGER NOT NULL,"
-      " event_count INTEGER NOT NULL)");
-  db_.Exec(
+      " received_ticks BIGINT NOT NULL,"
+      " event_count BIGINT NOT NULL)",
       "CREATE TABLE IF NOT EXISTS events ("
-      " event_id INTEGER PRIMARY KEY AUTOINCREMENT,"
-      " batch_id INTEGER NOT NULL REFERENCES event_batches (batch_id) ON DELETE CASCADE,"
-      " position INTEGER NOT NULL,"
-      " event_name TEXT NOT NULL)");
-  db_.Exec(
+      " event_id " + db_.IdColumn() + ","
+      " batch_id BIGINT NOT NULL REFERENCES event_batches (batch_id) ON DELETE CASCADE,"
+      " position BIGINT NOT NULL,"
+      " event_name TEXT NOT NULL)",
       "CREATE TABLE IF NOT EXISTS event_parameters ("
-      " event_id INTEGER NOT NULL REFERENCES events (event_id) ON DELETE CASCADE,"
-      " position INTEGER NOT NULL,"
+      " event_id BIGINT NOT NULL REFERENCES events (event_id) ON DELETE CASCADE,"
+      " position BIGINT NOT NULL,"
       " name TEXT NOT NULL,"
       " value TEXT NOT NULL,"
-      " PRIMARY KEY (event_id, position))");
-  db_.Exec("CREATE INDEX IF NOT EXISTS events_by_batch ON events (batch_id, position)");
+      " PRIMARY KEY (event_id, position))",
+      "CREATE INDEX IF NOT EXISTS events_by_batch ON events (batch_id, position)"});
 }
 
 std::int64_t EventStore::AddBatch(const Session& session, const std::vector<EventRecord>& events) {
   const std::int64_t now = Ticks::Now();
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   std::int64_t batchId = 0;
-  db_.Transaction([&] {
-    auto batch = db_.Prepare(
+  sql.Transaction([&] {
+    auto batch = sql.Prepare(
         "INSERT INTO event_batches (user_id, device_id, received_ticks, event_count)"
         " VALUES (?1, ?2, ?3, ?4) RETURNING batch_id");
     batch.Bind(1, session.userId)
@@ -46,9 +43,9 @@ std::int64_t EventStore::AddBatch(const Session& session, const std::vector<Even
     batchId = batch.ColumnInt64(0);
     batch.Run();
 
-    auto event = db_.Prepare(
+    auto event = sql.Prepare(
         "INSERT INTO events (batch_id, position, event_name) VALUES (?1, ?2, ?3) RETURNING event_id");
-    auto param = db_.Prepare(
+    auto param = sql.Prepare(
         "INSERT INTO event_parameters (event_id, position, name, value) VALUES (?1, ?2, ?3, ?4)");
     for (std::size_t i = 0; i < events.size(); ++i) {
       event.Reset();
@@ -72,9 +69,9 @@ std::int64_t EventStore::AddBatch(const Session& session, const std::vector<Even
 }
 
 std::vector<StoredEvent> EventStore::All() const {
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   std::vector<StoredEvent> out;
-  auto st = db_.Prepare(
+  auto st = sql.Prepare(
       "SELECT e.event_id, e.batch_id, e.position, e.event_name, b.user_id, b.device_id,"
       " b.received_ticks, p.name, p.value"
       " FROM events e JOIN event_batches b ON b.batch_id = e.batch_id"
@@ -100,8 +97,8 @@ std::vector<StoredEvent> EventStore::All() const {
 }
 
 void EventStore::Clear() {
-  auto lock = db_.Lock();
-  db_.Exec("DELETE FROM event_batches");
+  auto sql = db_.Connect();
+  sql.Exec("DELETE FROM event_batches");
 }
 
 }  // namespace orq_server

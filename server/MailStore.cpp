@@ -43,34 +43,28 @@ MailStore::Mail ReadMail(const Statement& s, const std::string& lang) {
   return m;
 }
 
-std::int64_t Changes(Db& db) {
-  auto changed = db.Prepare("SELECT changes()");
-  changed.Step();
-  return changed.ColumnInt64(0);
-}
-
 }  // namespace
 
 MailStore::MailStore(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS mail_templates ("
-      " template_id TEXT PRIMARY KEY, app_id TEXT NOT NULL, trigger_point TEXT NOT NULL, type INTEGER NOT NULL,"
+      " template_id TEXT PRIMARY KEY, app_id TEXT NOT NULL, trigger_point TEXT NOT NULL, type BIGINT NOT NULL,"
       " titles_json TEXT NOT NULL, bodies_json TEXT NOT NULL, reward TEXT NOT NULL, reward_type TEXT NOT NULL,"
-      " link TEXT NOT NULL, meta_data TEXT NOT NULL, lifetime_seconds INTEGER NOT NULL)");
-  db_.Exec(
+      " link TEXT NOT NULL, meta_data TEXT NOT NULL, lifetime_seconds BIGINT NOT NULL)",
       "CREATE TABLE IF NOT EXISTS user_mails ("
       " mail_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, template_id TEXT NOT NULL,"
-      " created_ticks INTEGER NOT NULL, expired_ticks INTEGER NOT NULL, read INTEGER NOT NULL DEFAULT 0,"
-      " used INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0, input_value TEXT NOT NULL DEFAULT '',"
-      " UNIQUE (user_id, template_id))");
+      " created_ticks BIGINT NOT NULL, expired_ticks BIGINT NOT NULL, read BIGINT NOT NULL DEFAULT 0,"
+      " used BIGINT NOT NULL DEFAULT 0, deleted BIGINT NOT NULL DEFAULT 0, input_value TEXT NOT NULL DEFAULT '',"
+      " UNIQUE (user_id, template_id))"});
 }
 
 void MailStore::PutTemplate(const Template& t) {
-  auto lock = db_.Lock();
-  db_.Prepare(
-         "INSERT OR REPLACE INTO mail_templates (template_id, app_id, trigger_point, type, titles_json, bodies_json,"
-         " reward, reward_type, link, meta_data, lifetime_seconds) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+  auto sql = db_.Connect();
+  sql.Prepare(
+         "INSERT INTO mail_templates (template_id, app_id, trigger_point, type, titles_json, bodies_json,"
+         " reward, reward_type, link, meta_data, lifetime_seconds) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"
+         " ON CONFLICT (template_id) DO UPDATE SET app_id = ?2, trigger_point = ?3, type = ?4, titles_json = ?5,"
+         " bodies_json = ?6, reward = ?7, reward_type = ?8, link = ?9, meta_data = ?10, lifetime_seconds = ?11")
       .Bind(1, t.id)
       .Bind(2, t.appId)
       .Bind(3, t.triggerPoint)
@@ -85,15 +79,15 @@ void MailStore::PutTemplate(const Template& t) {
       .Run();
 }
 
-void MailStore::DeliverLocked(const std::string& userId, const std::string& appId, const std::string& triggerPoint,
+void MailStore::DeliverLocked(DbConnection& sql, const std::string& userId, const std::string& appId, const std::string& triggerPoint,
                               std::int64_t now) {
-  auto templates = db_.Prepare(
+  auto templates = sql.Prepare(
       "SELECT template_id, lifetime_seconds FROM mail_templates WHERE trigger_point = ?1 AND (app_id = ?2 OR app_id = '')"
       " AND NOT EXISTS (SELECT 1 FROM user_mails u WHERE u.user_id = ?3 AND u.template_id = mail_templates.template_id)");
   templates.Bind(1, triggerPoint).Bind(2, appId).Bind(3, userId);
-  auto insert = db_.Prepare(
-      "INSERT OR IGNORE INTO user_mails (mail_id, user_id, template_id, created_ticks, expired_ticks)"
-      " VALUES (?1, ?2, ?3, ?4, ?5)");
+  auto insert = sql.Prepare(
+      "INSERT INTO user_mails (mail_id, user_id, template_id, created_ticks, expired_ticks)"
+      " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO NOTHING");
   while (templates.Step()) {
     const std::int64_t lifetime = templates.ColumnInt64(1);
     insert.Bind(1, Crypto::RandomHex(8))
@@ -107,21 +101,21 @@ void MailStore::DeliverLocked(const std::string& userId, const std::string& appI
 }
 
 bool MailStore::Activate(const std::string& userId, const std::string& appId, const std::string& triggerPoint) {
-  auto lock = db_.Lock();
-  auto known = db_.Prepare(
+  auto sql = db_.Connect();
+  auto known = sql.Prepare(
       "SELECT 1 FROM mail_templates WHERE trigger_point = ?1 AND trigger_point <> '' AND (app_id = ?2 OR app_id = '')");
   known.Bind(1, triggerPoint).Bind(2, appId);
   if (!known.Step()) return false;
-  db_.Transaction([&] { DeliverLocked(userId, appId, triggerPoint, Ticks::Now()); });
+  sql.Transaction([&] { DeliverLocked(sql, userId, appId, triggerPoint, Ticks::Now()); });
   return true;
 }
 
 std::vector<MailStore::Mail> MailStore::List(const std::string& userId, const std::string& appId,
                                              const std::string& lang) {
   const std::int64_t now = Ticks::Now();
-  auto lock = db_.Lock();
-  db_.Transaction([&] { DeliverLocked(userId, appId, "", now); });
-  auto list = db_.Prepare(std::string("SELECT ") + kMailColumns +
+  auto sql = db_.Connect();
+  sql.Transaction([&] { DeliverLocked(sql, userId, appId, "", now); });
+  auto list = sql.Prepare(std::string("SELECT ") + kMailColumns +
                           " FROM user_mails m JOIN mail_templates t ON t.template_id = m.template_id"
                           " WHERE m.user_id = ?1 AND m.deleted = 0 AND (m.expired_ticks = 0 OR m.expired_ticks > ?2)"
                           " ORDER BY m.created_ticks DESC, m.mail_id");
@@ -133,9 +127,9 @@ std::vector<MailStore::Mail> MailStore::List(const std::string& userId, const st
 
 std::int64_t MailStore::Count(const std::string& userId, const std::string& appId) {
   const std::int64_t now = Ticks::Now();
-  auto lock = db_.Lock();
-  db_.Transaction([&] { DeliverLocked(userId, appId, "", now); });
-  auto count = db_.Prepare(
+  auto sql = db_.Connect();
+  sql.Transaction([&] { DeliverLocked(sql, userId, appId, "", now); });
+  auto count = sql.Prepare(
       "SELECT COUNT(*) FROM user_mails WHERE user_id = ?1 AND deleted = 0 AND (expired_ticks = 0 OR expired_ticks > ?2)");
   count.Bind(1, userId).Bind(2, now);
   count.Step();
@@ -143,44 +137,43 @@ std::int64_t MailStore::Count(const std::string& userId, const std::string& appI
 }
 
 MailStore::Outcome MailStore::Read(const std::string& userId, const std::string& mailId) {
-  auto lock = db_.Lock();
-  db_.Prepare("UPDATE user_mails SET read = 1 WHERE user_id = ?1 AND mail_id = ?2 AND deleted = 0")
-      .Bind(1, userId)
-      .Bind(2, mailId)
-      .Run();
-  return Changes(db_) > 0 ? Done : Unknown;
+  auto sql = db_.Connect();
+  auto read = sql.Prepare("UPDATE user_mails SET read = 1 WHERE user_id = ?1 AND mail_id = ?2 AND deleted = 0");
+  read.Bind(1, userId).Bind(2, mailId).Run();
+  return read.Changes() > 0 ? Done : Unknown;
 }
 
 MailStore::Outcome MailStore::Use(const std::string& userId, const std::string& mailId) {
-  auto lock = db_.Lock();
-  auto find = db_.Prepare("SELECT used FROM user_mails WHERE user_id = ?1 AND mail_id = ?2 AND deleted = 0");
+  auto sql = db_.Connect();
+  // The update itself checks `used`, so two uses racing (other workers or processes) count once.
+  auto use = sql.Prepare(
+      "UPDATE user_mails SET used = 1, read = 1 WHERE user_id = ?1 AND mail_id = ?2 AND deleted = 0 AND used = 0");
+  use.Bind(1, userId).Bind(2, mailId).Run();
+  if (use.Changes() > 0) return Done;
+  auto find = sql.Prepare("SELECT 1 FROM user_mails WHERE user_id = ?1 AND mail_id = ?2 AND deleted = 0");
   find.Bind(1, userId).Bind(2, mailId);
-  if (!find.Step()) return Unknown;
-  if (find.ColumnInt64(0) != 0) return AlreadyDone;
-  db_.Prepare("UPDATE user_mails SET used = 1, read = 1 WHERE mail_id = ?1").Bind(1, mailId).Run();
-  return Done;
+  return find.Step() ? AlreadyDone : Unknown;
 }
 
 MailStore::Outcome MailStore::SubmitInput(const std::string& userId, const std::string& mailId,
                                           const std::string& value) {
-  auto lock = db_.Lock();
-  auto find = db_.Prepare(
+  auto sql = db_.Connect();
+  auto find = sql.Prepare(
       "SELECT m.used, t.type FROM user_mails m JOIN mail_templates t ON t.template_id = m.template_id"
       " WHERE m.user_id = ?1 AND m.mail_id = ?2 AND m.deleted = 0");
   find.Bind(1, userId).Bind(2, mailId);
   if (!find.Step() || find.ColumnInt64(1) != 4) return Unknown;
   if (find.ColumnInt64(0) != 0) return AlreadyDone;
-  db_.Prepare("UPDATE user_mails SET used = 1, read = 1, input_value = ?2 WHERE mail_id = ?1")
-      .Bind(1, mailId)
-      .Bind(2, value)
-      .Run();
-  return Done;
+  auto submit = sql.Prepare(
+      "UPDATE user_mails SET used = 1, read = 1, input_value = ?3 WHERE user_id = ?1 AND mail_id = ?2 AND used = 0");
+  submit.Bind(1, userId).Bind(2, mailId).Bind(3, value).Run();
+  return submit.Changes() > 0 ? Done : AlreadyDone;
 }
 
 void MailStore::Delete(const std::string& userId, const std::vector<std::string>& mailIds) {
-  auto lock = db_.Lock();
-  db_.Transaction([&] {
-    auto del = db_.Prepare("UPDATE user_mails SET deleted = 1 WHERE user_id = ?1 AND mail_id = ?2");
+  auto sql = db_.Connect();
+  sql.Transaction([&] {
+    auto del = sql.Prepare("UPDATE user_mails SET deleted = 1 WHERE user_id = ?1 AND mail_id = ?2");
     for (const auto& id : mailIds) {
       del.Bind(1, userId).Bind(2, id);
       del.Run();
@@ -190,8 +183,8 @@ void MailStore::Delete(const std::string& userId, const std::vector<std::string>
 }
 
 std::vector<MailStore::Mail> MailStore::AllOf(const std::string& userId) {
-  auto lock = db_.Lock();
-  auto list = db_.Prepare(std::string("SELECT ") + kMailColumns +
+  auto sql = db_.Connect();
+  auto list = sql.Prepare(std::string("SELECT ") + kMailColumns +
                           " FROM user_mails m JOIN mail_templates t ON t.template_id = m.template_id"
                           " WHERE m.user_id = ?1 ORDER BY m.created_ticks, m.mail_id");
   list.Bind(1, userId);

@@ -7,6 +7,7 @@
 namespace orq_server {
 
 class Db;
+class DbConnection;
 
 // Mail templates (delivered to every user, or when the user reaches a trigger
 // point) and each user's mailbox with its read / used / input / deleted state.
@@ -48,7 +49,7 @@ class MailStore {
   std::vector<Mail> AllOf(const std::string& userId);  // deleted ones included (tests)
 
  private:
-  void DeliverLocked(const std::string& userId, const std::string& appId, const std::string& triggerPoint,
+  void DeliverLocked(DbConnection& sql, const std::string& userId, const std::string& appId, const std::string& triggerPoint,
                      std::int64_t now);
 
   Db& db_;

@@ -9,12 +9,11 @@
 namespace orq_server {
 
 SendyStore::SendyStore(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS sendy_subscribers ("
       " app_id TEXT NOT NULL, email TEXT NOT NULL, user_id TEXT NOT NULL, name TEXT NOT NULL,"
-      " custom_json TEXT NOT NULL, status INTEGER NOT NULL, ticks INTEGER NOT NULL,"
-      " PRIMARY KEY (app_id, email))");
+      " custom_json TEXT NOT NULL, status BIGINT NOT NULL, ticks BIGINT NOT NULL,"
+      " PRIMARY KEY (app_id, email))"});
 }
 
 bool SendyStore::IsValidEmail(const std::string& email) {
@@ -30,8 +29,8 @@ bool SendyStore::IsValidEmail(const std::string& email) {
 bool SendyStore::Subscribe(const std::string& appId, const std::string& userId, const std::string& email,
                            const std::string& name, const std::string& customFieldsJson) {
   if (!IsValidEmail(email)) return false;
-  auto lock = db_.Lock();
-  db_.Prepare(
+  auto sql = db_.Connect();
+  sql.Prepare(
          "INSERT INTO sendy_subscribers (app_id, email, user_id, name, custom_json, status, ticks)"
          " VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6) ON CONFLICT (app_id, email) DO UPDATE SET"
          " user_id = ?3, name = ?4, custom_json = ?5, status = 1, ticks = ?6")
@@ -46,32 +45,29 @@ bool SendyStore::Subscribe(const std::string& appId, const std::string& userId, 
 }
 
 bool SendyStore::Unsubscribe(const std::string& appId, const std::string& email) {
-  auto lock = db_.Lock();
-  auto update = db_.Prepare("UPDATE sendy_subscribers SET status = 2, ticks = ?3 WHERE app_id = ?1 AND email = ?2");
+  auto sql = db_.Connect();
+  auto update = sql.Prepare("UPDATE sendy_subscribers SET status = 2, ticks = ?3 WHERE app_id = ?1 AND email = ?2");
   update.Bind(1, appId).Bind(2, email).Bind(3, Ticks::Now()).Run();
-  auto changed = db_.Prepare("SELECT changes()");
-  changed.Step();
-  return changed.ColumnInt64(0) > 0;
+  return update.Changes() > 0;
 }
 
 bool SendyStore::Delete(const std::string& appId, const std::string& email) {
-  auto lock = db_.Lock();
-  db_.Prepare("DELETE FROM sendy_subscribers WHERE app_id = ?1 AND email = ?2").Bind(1, appId).Bind(2, email).Run();
-  auto changed = db_.Prepare("SELECT changes()");
-  changed.Step();
-  return changed.ColumnInt64(0) > 0;
+  auto sql = db_.Connect();
+  auto del = sql.Prepare("DELETE FROM sendy_subscribers WHERE app_id = ?1 AND email = ?2");
+  del.Bind(1, appId).Bind(2, email).Run();
+  return del.Changes() > 0;
 }
 
 int SendyStore::Status(const std::string& appId, const std::string& email) {
-  auto lock = db_.Lock();
-  auto find = db_.Prepare("SELECT status FROM sendy_subscribers WHERE app_id = ?1 AND email = ?2");
+  auto sql = db_.Connect();
+  auto find = sql.Prepare("SELECT status FROM sendy_subscribers WHERE app_id = ?1 AND email = ?2");
   find.Bind(1, appId).Bind(2, email);
   return find.Step() ? static_cast<int>(find.ColumnInt64(0)) : 0;
 }
 
 void SendyStore::SetStatus(const std::string& appId, const std::string& email, int status) {
-  auto lock = db_.Lock();
-  db_.Prepare(
+  auto sql = db_.Connect();
+  sql.Prepare(
          "INSERT INTO sendy_subscribers (app_id, email, user_id, name, custom_json, status, ticks)"
          " VALUES (?1, ?2, '', '', '{}', ?3, ?4) ON CONFLICT (app_id, email) DO UPDATE SET status = ?3")
       .Bind(1, appId)

@@ -1,87 +1,47 @@
 #include "server/Statement.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
-
 namespace orq_server {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
-  Check(rc, "prepare");
-}
-
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
 Statement& Statement::Bind(int index, std::string_view text) {
-  Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
-        "bind");
+  impl_->Bind(index, text);
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
-  Check(sqlite3_bind_int64(stmt_, index, value), "bind");
+  impl_->Bind(index, value);
   return *this;
 }
 
 Statement& Statement::BindDouble(int index, double value) {
-  Check(sqlite3_bind_double(stmt_, index, value), "bind");
-  return *this;
-}
-
-Statement& Statement::BindBlob(int index, std::string_view bytes) {
-  Check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT), "bind");
+  impl_->BindDouble(index, value);
   return *this;
 }
 
 Statement& Statement::BindNull(int index) {
-  Check(sqlite3_bind_null(stmt_, index), "bind");
+  impl_->BindNull(index);
   return *this;
 }
 
-bool Statement::Step() {
-  const int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  Check(rc, "step");
-  return false;
+Statement& Statement::BindBlob(int index, std::string_view bytes) {
+  impl_->BindBlob(index, bytes);
+  return *this;
 }
+
+bool Statement::Step() { return impl_->Step(); }
 
 void Statement::Run() {
   while (Step()) {
   }
 }
 
-void Statement::Reset() {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
-}
+void Statement::Reset() { impl_->Reset(); }
 
-std::string Statement::ColumnText(int column) const {
-  const auto* text = sqlite3_column_text(stmt_, column);
-  const int size = sqlite3_column_bytes(stmt_, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
-              : std::string();
-}
+std::int64_t Statement::Changes() const { return impl_->Changes(); }
 
-std::int64_t Statement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
-
-std::string Statement::ColumnBlob(int column) const {
-  const void* data = sqlite3_column_blob(stmt_, column);
-  const int size = sqlite3_column_bytes(stmt_, column);
-  return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
-}
-
-bool Statement::ColumnIsNull(int column) const {
-  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
-
-void Statement::Check(int rc, const char* what) const {
-  if (rc != SQLITE_OK) {
-    throw std::runtime_error(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_));
-  }
-}
+std::string Statement::ColumnText(int column) const { return impl_->ColumnText(column); }
+std::int64_t Statement::ColumnInt64(int column) const { return impl_->ColumnInt64(column); }
+double Statement::ColumnDouble(int column) const { return impl_->ColumnDouble(column); }
+std::string Statement::ColumnBlob(int column) const { return impl_->ColumnBlob(column); }
+bool Statement::ColumnIsNull(int column) const { return impl_->ColumnIsNull(column); }
 
 }  // namespace orq_server

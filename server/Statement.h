@@ -1,37 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "server/StatementImpl.h"
 
 namespace orq_server {
 
-// One prepared SQLite statement. Values only ever reach SQL through Bind.
-// Not thread-safe: use it while holding the lock of its Db.
+// One prepared statement of either engine. Values only ever reach SQL through Bind.
+// Not thread-safe: use it while holding the DbConnection that prepared it.
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  explicit Statement(std::unique_ptr<StatementImpl> impl) : impl_(std::move(impl)) {}
 
-  // Parameters are numbered from 1, as in SQLite.
+  // Parameters are numbered from 1 (`?1` in the SQL text).
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
   Statement& BindDouble(int index, double value);
   Statement& BindNull(int index);
-  // Binary data (file contents) as a BLOB.
+  // Binary data (file contents) as a BLOB / BYTEA.
   Statement& BindBlob(int index, std::string_view bytes);
 
-  // Advances to the next row; false when done. Throws on any SQLite error.
+  // Runs the statement on the first call, then advances to the next row; false when done.
+  // Throws DbError on any database error.
   bool Step();
   // Runs a statement that returns no rows.
   void Run();
   // Makes the statement ready for new bindings.
   void Reset();
+  // Rows inserted, updated or deleted by the last run.
+  std::int64_t Changes() const;
 
   std::string ColumnText(int column) const;
   std::int64_t ColumnInt64(int column) const;
@@ -41,10 +41,7 @@ class Statement {
   bool ColumnIsNull(int column) const;
 
  private:
-  void Check(int rc, const char* what) const;
-
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
+  std::unique_ptr<StatementImpl> impl_;
 };
 
 }  // namespace orq_server

@@ -29,28 +29,24 @@ std::string AsText(const std::string& jsonText) {
 }  // namespace
 
 UserProfileStore::UserProfileStore(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS user_properties ("
       " user_id TEXT NOT NULL, name TEXT NOT NULL, value_json TEXT NOT NULL,"
-      " updated_ticks INTEGER NOT NULL, PRIMARY KEY (user_id, name))");
-  db_.Exec(
+      " updated_ticks BIGINT NOT NULL, PRIMARY KEY (user_id, name))",
       "CREATE TABLE IF NOT EXISTS invite_codes ("
-      " user_id TEXT PRIMARY KEY, code TEXT NOT NULL UNIQUE)");
-  db_.Exec(
+      " user_id TEXT PRIMARY KEY, code TEXT NOT NULL UNIQUE)",
       "CREATE TABLE IF NOT EXISTS referrers ("
-      " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, referrer TEXT NOT NULL,"
-      " ticks INTEGER NOT NULL)");
-  db_.Exec(
+      " id " + db_.IdColumn() + ", user_id TEXT NOT NULL, referrer TEXT NOT NULL,"
+      " ticks BIGINT NOT NULL)",
       "CREATE TABLE IF NOT EXISTS invites ("
-      " invitee_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, ticks INTEGER NOT NULL)");
+      " invitee_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, ticks BIGINT NOT NULL)"});
 }
 
 void UserProfileStore::SetProperties(const std::string& userId, const Properties& properties) {
   const std::int64_t now = Ticks::Now();
-  auto lock = db_.Lock();
-  db_.Transaction([&] {
-    auto upsert = db_.Prepare(
+  auto sql = db_.Connect();
+  sql.Transaction([&] {
+    auto upsert = sql.Prepare(
         "INSERT INTO user_properties (user_id, name, value_json, updated_ticks) VALUES (?1, ?2, ?3, ?4)"
         " ON CONFLICT (user_id, name) DO UPDATE SET value_json = ?3, updated_ticks = ?4");
     for (const auto& [name, value] : properties) {
@@ -63,15 +59,15 @@ void UserProfileStore::SetProperties(const std::string& userId, const Properties
 
 UserProfileStore::Properties UserProfileStore::GetProperties(const std::string& userId,
                                                              const std::vector<std::string>& fields) {
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   Properties out;
   if (fields.empty()) {
-    auto all = db_.Prepare("SELECT name, value_json FROM user_properties WHERE user_id = ?1 ORDER BY name");
+    auto all = sql.Prepare("SELECT name, value_json FROM user_properties WHERE user_id = ?1 ORDER BY name");
     all.Bind(1, userId);
     while (all.Step()) out.emplace_back(all.ColumnText(0), all.ColumnText(1));
     return out;
   }
-  auto one = db_.Prepare("SELECT value_json FROM user_properties WHERE user_id = ?1 AND name = ?2");
+  auto one = sql.Prepare("SELECT value_json FROM user_properties WHERE user_id = ?1 AND name = ?2");
   for (const auto& field : fields) {
     one.Bind(1, userId).Bind(2, field);
     if (one.Step()) out.emplace_back(field, one.ColumnText(0));
@@ -92,29 +88,25 @@ PlayerCard UserProfileStore::Card(const std::string& userId) {
 }
 
 std::string UserProfileStore::InviteCode(const std::string& userId) {
-  auto lock = db_.Lock();
-  std::string code;
-  db_.Transaction([&] {
-    auto find = db_.Prepare("SELECT code FROM invite_codes WHERE user_id = ?1");
+  auto sql = db_.Connect();
+  auto find = sql.Prepare("SELECT code FROM invite_codes WHERE user_id = ?1");
+  find.Bind(1, userId);
+  if (find.Step()) return find.ColumnText(0);
+  // A code taken by another user, or a code given to this user meanwhile by
+  // another worker or process, both leave the insert undone; the look-up decides.
+  auto add = sql.Prepare("INSERT INTO invite_codes (user_id, code) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+  while (true) {
+    add.Reset();
+    add.Bind(1, userId).Bind(2, Crypto::RandomHex(4)).Run();
+    find.Reset();
     find.Bind(1, userId);
-    if (find.Step()) {
-      code = find.ColumnText(0);
-      return;
-    }
-    auto taken = db_.Prepare("SELECT 1 FROM invite_codes WHERE code = ?1");
-    do {
-      code = Crypto::RandomHex(4);
-      taken.Reset();
-      taken.Bind(1, code);
-    } while (taken.Step());
-    db_.Prepare("INSERT INTO invite_codes (user_id, code) VALUES (?1, ?2)").Bind(1, userId).Bind(2, code).Run();
-  });
-  return code;
+    if (find.Step()) return find.ColumnText(0);
+  }
 }
 
 std::int64_t UserProfileStore::InviteCount(const std::string& userId) {
-  auto lock = db_.Lock();
-  auto count = db_.Prepare("SELECT COUNT(*) FROM invites WHERE inviter_id = ?1");
+  auto sql = db_.Connect();
+  auto count = sql.Prepare("SELECT COUNT(*) FROM invites WHERE inviter_id = ?1");
   count.Bind(1, userId);
   return count.Step() ? count.ColumnInt64(0) : 0;
 }
@@ -126,20 +118,20 @@ void UserProfileStore::LogReferrer(const std::string& userId, const std::string&
   std::string code;
   constexpr std::string_view kPrefix = "invitecode=";
   if (Lower(decoded).rfind(kPrefix, 0) == 0) code = Lower(decoded.substr(kPrefix.size()));
-  auto lock = db_.Lock();
-  db_.Transaction([&] {
-    db_.Prepare("INSERT INTO referrers (user_id, referrer, ticks) VALUES (?1, ?2, ?3)")
+  auto sql = db_.Connect();
+  sql.Transaction([&] {
+    sql.Prepare("INSERT INTO referrers (user_id, referrer, ticks) VALUES (?1, ?2, ?3)")
         .Bind(1, userId)
         .Bind(2, referrer)
         .Bind(3, now)
         .Run();
     if (code.empty()) return;
-    auto inviter = db_.Prepare("SELECT user_id FROM invite_codes WHERE code = ?1");
+    auto inviter = sql.Prepare("SELECT user_id FROM invite_codes WHERE code = ?1");
     inviter.Bind(1, code);
     if (!inviter.Step()) return;
     const std::string inviterId = inviter.ColumnText(0);
     if (inviterId == userId) return;
-    db_.Prepare("INSERT OR IGNORE INTO invites (invitee_id, inviter_id, ticks) VALUES (?1, ?2, ?3)")
+    sql.Prepare("INSERT INTO invites (invitee_id, inviter_id, ticks) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING")
         .Bind(1, userId)
         .Bind(2, inviterId)
         .Bind(3, now)

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestServer.h"
+
 extern char** environ;
 
 namespace {
@@ -100,7 +102,7 @@ class ProgramStopTest : public ::testing::TestWithParam<int> {};
 TEST_P(ProgramStopTest, PrintsItsAddressServesAndStopsCleanly) {
   const std::string log = ::testing::TempDir() + "/orq-program-" + std::to_string(GetParam()) + ".jsonl";
   std::remove(log.c_str());
-  Program p({"--port", "0", "--http", "--request-log", log});
+  Program p({"--port", "0", "--http", "--request-log", log, "--db", orq_server::test::TestServer::DbTarget()});
   ASSERT_TRUE(p.Started());
   const int port = PortOf(p.ReadLine(), "http");
   ASSERT_GT(port, 0);

@@ -4,8 +4,11 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+
+#include "server/Db.h"
 
 namespace orq_server::test {
 
@@ -26,8 +29,20 @@ std::string TestServer::CertDir() {
   return made;
 }
 
+std::string TestServer::DbTarget() {
+  const char* shared = std::getenv("ORQ_TEST_DB");
+  if (!shared || !*shared) return ":memory:";
+  static std::atomic<int> made{0};
+  const std::string schema = "test_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+  Db db(shared);
+  db.Connect().Exec("CREATE SCHEMA " + schema);
+  const std::string uri = shared;
+  return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+}
+
 ServerOptions TestServer::HttpOptions() {
   ServerOptions o;
+  o.dbFile = DbTarget();
   o.port = 0;
   o.https = false;
   o.admin = true;

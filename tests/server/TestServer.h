@@ -16,10 +16,13 @@ namespace orq_server::test {
 // A started in-process server on a free port and clients that trust its certificate.
 class TestServer {
  public:
-  static ServerOptions HttpOptions();   // plain HTTP, admin on
+  static ServerOptions HttpOptions();   // plain HTTP, admin on, a fresh DbTarget()
   static ServerOptions HttpsOptions();  // HTTPS with the set-up certificate, admin on
   // The folder holding server.crt and server.key; made on the fly when the set-up did not run.
   static std::string CertDir();
+  // ":memory:", or with ORQ_TEST_DB=postgresql://... a schema of its own on that
+  // database (so each server starts empty, as with SQLite).
+  static std::string DbTarget();
 
   explicit TestServer(ServerOptions options = HttpOptions());
 

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono;
 
 TEST(TokenStoreTest, TokenExpiresAfterItsLifetime) {
-  Db db;
+  Db db(test::TestServer::DbTarget());
   system_clock::time_point now = system_clock::now();
   TokenStore tokens(db, [&] { return now; });
   const std::string token = tokens.Issue({"user", "app", "device"}, seconds(60));
@@ -29,7 +29,7 @@ TEST(TokenStoreTest, TokenExpiresAfterItsLifetime) {
 }
 
 TEST(TokenStoreTest, DeviceKeepsOnlyItsNewestTokens) {
-  Db db;
+  Db db(test::TestServer::DbTarget());
   system_clock::time_point now = system_clock::now();
   TokenStore tokens(db, [&] { return now; });
   std::vector<std::string> issued;

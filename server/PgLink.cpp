@@ -1,0 +1,99 @@
+#include "server/PgLink.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "server/DbError.h"
+#include "server/PgStatement.h"
+
+namespace orq_server {
+namespace {
+
+// "relation already exists, skipping" and the like would go to stderr.
+void IgnoreNotice(void*, const char*) {}
+
+}  // namespace
+
+PgLink::PgLink(const std::string& uri) : conn_(PQconnectdb(uri.c_str())) {
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+    PQfinish(conn_);
+    conn_ = nullptr;
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
+    throw DbError("cannot open database " + uri + ": " + message);
+  }
+  PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+}
+
+PgLink::~PgLink() { PQfinish(conn_); }
+
+std::string PgLink::NumberedPlaceholders(std::string_view sql, int& count) {
+  std::string out;
+  out.reserve(sql.size() + 8);
+  count = 0;
+  int next = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      out.push_back(c);
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      out.push_back(c);
+      continue;
+    }
+    if (c != '?') {
+      out.push_back(c);
+      continue;
+    }
+    int number = 0;
+    std::size_t j = i + 1;
+    while (j < sql.size() && std::isdigit(static_cast<unsigned char>(sql[j]))) number = number * 10 + (sql[j++] - '0');
+    if (j == i + 1) number = ++next;
+    next = std::max(next, number);
+    count = std::max(count, number);
+    out += '$' + std::to_string(number);
+    i = j - 1;
+  }
+  return out;
+}
+
+void PgLink::Check(pg_conn* conn, pg_result* result, const char* what) {
+  const ExecStatusType status = PQresultStatus(result);
+  if (result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) return;
+  std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const bool retryable = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+  PQclear(result);
+  while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
+  throw DbError(std::string("postgresql ") + what + ": " + message, retryable);
+}
+
+std::unique_ptr<StatementImpl> PgLink::Prepare(std::string_view sql) {
+  auto it = prepared_.find(std::string(sql));
+  if (it == prepared_.end()) {
+    Prepared p;
+    p.name = "s" + std::to_string(prepared_.size() + 1);
+    const std::string text = NumberedPlaceholders(sql, p.paramCount);
+    PGresult* result = PQprepare(conn_, p.name.c_str(), text.c_str(), 0, nullptr);
+    Check(conn_, result, "prepare");
+    PQclear(result);
+    it = prepared_.emplace(std::string(sql), std::move(p)).first;
+  }
+  return std::make_unique<PgStatement>(conn_, it->second.name, it->second.paramCount);
+}
+
+void PgLink::Exec(std::string_view sql) {
+  PGresult* result = PQexec(conn_, std::string(sql).c_str());
+  Check(conn_, result, "exec");
+  PQclear(result);
+}
+
+bool PgLink::Healthy() const { return PQstatus(conn_) == CONNECTION_OK; }
+
+}  // namespace orq_server
