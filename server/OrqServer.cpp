@@ -142,6 +142,9 @@ struct OrqServer::Impl {
 
 void OrqServer::Impl::Configure() {
   http->set_payload_max_length(options.settings.maxBodyBytes);
+  // A reply leaves as headers then body: without this the second write waits
+  // for the client's delayed ACK on keep-alive connections.
+  http->set_tcp_nodelay(true);
   http->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
