@@ -140,8 +140,8 @@ void UserProfileStore::LogReferrer(const std::string& userId, const std::string&
 }
 
 std::vector<std::string> UserProfileStore::Referrers(const std::string& userId) {
-  auto lock = db_.Lock();
-  auto rows = db_.Prepare("SELECT referrer FROM referrers WHERE user_id = ?1 ORDER BY id");
+  auto sql = db_.Connect();
+  auto rows = sql.Prepare("SELECT referrer FROM referrers WHERE user_id = ?1 ORDER BY id");
   rows.Bind(1, userId);
   std::vector<std::string> out;
   while (rows.Step()) out.push_back(rows.ColumnText(0));
