@@ -27,7 +27,11 @@ PgStatement::Param& PgStatement::At(int index) {
   return params_[static_cast<std::size_t>(index - 1)];
 }
 
-void PgStatement::Bind(int index, std::string_view text) { At(index) = {std::string(text), false, false}; }
+void PgStatement::Bind(int index, std::string_view text) {
+  // libpq would cut the text there without a word.
+  if (text.find('\0') != std::string_view::npos) throw DbError("postgresql bind: text with a NUL byte");
+  At(index) = {std::string(text), false, false};
+}
 
 void PgStatement::Bind(int index, std::int64_t value) { At(index) = {std::to_string(value), false, false}; }
 
