@@ -1,9 +1,29 @@
 #include "server/EventStore.h"
 
+#include <algorithm>
+#include <string>
+
 #include "server/Db.h"
 #include "server/Ticks.h"
 
 namespace orq_server {
+namespace {
+
+constexpr std::size_t kRowsPerInsert = 16;
+
+// "HEAD VALUES (?1, ?2), (?3, ?4)" for `rows` rows of `columns` values.
+std::string RowsInsert(const char* head, int columns, std::size_t rows) {
+  std::string sql = std::string(head) + " VALUES ";
+  int n = 0;
+  for (std::size_t r = 0; r < rows; ++r) {
+    sql += r ? ", (" : "(";
+    for (int c = 0; c < columns; ++c) sql += (c ? ", ?" : "?") + std::to_string(++n);
+    sql += ')';
+  }
+  return sql;
+}
+
+}  // namespace
 
 EventStore::EventStore(Db& db) : db_(db) {
   db_.CreateSchema({
@@ -43,26 +63,41 @@ std::int64_t EventStore::AddBatch(const Session& session, const std::vector<Even
     batchId = batch.ColumnInt64(0);
     batch.Run();
 
-    auto event = sql.Prepare(
-        "INSERT INTO events (batch_id, position, event_name) VALUES (?1, ?2, ?3) RETURNING event_id");
-    auto param = sql.Prepare(
-        "INSERT INTO event_parameters (event_id, position, name, value) VALUES (?1, ?2, ?3, ?4)");
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      event.Reset();
-      event.Bind(1, batchId).Bind(2, static_cast<std::int64_t>(i)).Bind(3, events[i].eventName);
-      event.Step();
-      const std::int64_t eventId = event.ColumnInt64(0);
-      event.Run();
-
-      const auto& params = events[i].parameters;
-      for (std::size_t p = 0; p < params.size(); ++p) {
-        param.Reset();
-        param.Bind(1, eventId)
-            .Bind(2, static_cast<std::int64_t>(p))
-            .Bind(3, params[p].first)
-            .Bind(4, params[p].second)
-            .Run();
+    // Rows go in groups: one round trip per group instead of per row (what a
+    // database on another machine costs), with few distinct statement texts.
+    std::vector<std::int64_t> eventIds(events.size());
+    for (std::size_t first = 0; first < events.size(); first += kRowsPerInsert) {
+      const std::size_t rows = std::min(kRowsPerInsert, events.size() - first);
+      auto insert = sql.Prepare(RowsInsert("INSERT INTO events (batch_id, position, event_name)", 3, rows) +
+                                " RETURNING event_id, position");
+      for (std::size_t i = first; i < first + rows; ++i) {
+        const int at = static_cast<int>(i - first) * 3;
+        insert.Bind(at + 1, batchId).Bind(at + 2, static_cast<std::int64_t>(i)).Bind(at + 3, events[i].eventName);
       }
+      while (insert.Step()) eventIds.at(static_cast<std::size_t>(insert.ColumnInt64(1))) = insert.ColumnInt64(0);
+    }
+
+    struct Parameter {
+      std::int64_t eventId;
+      std::size_t position;
+      const std::pair<std::string, std::string>* value;
+    };
+    std::vector<Parameter> params;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      for (std::size_t p = 0; p < events[i].parameters.size(); ++p)
+        params.push_back({eventIds[i], p, &events[i].parameters[p]});
+    }
+    for (std::size_t first = 0; first < params.size(); first += kRowsPerInsert) {
+      const std::size_t rows = std::min(kRowsPerInsert, params.size() - first);
+      auto insert = sql.Prepare(RowsInsert("INSERT INTO event_parameters (event_id, position, name, value)", 4, rows));
+      for (std::size_t i = first; i < first + rows; ++i) {
+        const int at = static_cast<int>(i - first) * 4;
+        insert.Bind(at + 1, params[i].eventId)
+            .Bind(at + 2, static_cast<std::int64_t>(params[i].position))
+            .Bind(at + 3, params[i].value->first)
+            .Bind(at + 4, params[i].value->second);
+      }
+      insert.Run();
     }
   });
   return batchId;

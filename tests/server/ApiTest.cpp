@@ -210,6 +210,31 @@ TEST_F(EventBatchTest, StoresEventsAndParametersInReceivedOrder) {
   }
 }
 
+TEST_F(EventBatchTest, LongBatchKeepsEveryEventWithItsOwnParameters) {
+  // Long enough that the events and their parameters are stored in several groups.
+  json batch = json::array();
+  for (int i = 0; i < 37; ++i) {
+    json params = json::object();
+    for (int p = 0; p < i % 4; ++p) params["k" + std::to_string(p)] = std::to_string(i) + "." + std::to_string(p);
+    batch.push_back({{"eventName", "e" + std::to_string(i)}, {"parameters", params}});
+  }
+  auto res = cli->Post("/api/analytic/log/eventbatch", Bearer(ts.LoginToken()), batch.dump(), "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "1");
+  const auto stored = ts.server().StoredEvents();
+  ASSERT_EQ(stored.size(), 37u);
+  for (int i = 0; i < 37; ++i) {
+    const auto& e = stored[static_cast<std::size_t>(i)];
+    EXPECT_EQ(e.position, i);
+    EXPECT_EQ(e.event.eventName, "e" + std::to_string(i));
+    ASSERT_EQ(e.event.parameters.size(), static_cast<std::size_t>(i % 4)) << i;
+    for (int p = 0; p < i % 4; ++p) {
+      EXPECT_EQ(e.event.parameters[static_cast<std::size_t>(p)],
+                (std::pair<std::string, std::string>{"k" + std::to_string(p), std::to_string(i) + "." + std::to_string(p)}));
+    }
+  }
+}
+
 TEST_F(EventBatchTest, KeepsBatchesApartAndInArrivalOrder) {
   const std::string a = ts.LoginToken("device-a");
   const std::string b = ts.LoginToken("device-b");
