@@ -11,25 +11,10 @@
 #include <filesystem>
 #include <string>
 
+#include "server/SocketAddress.h"
+
 namespace orq_server {
 namespace {
-
-bool AddressOf(const sockaddr_storage& ss, std::string& host, int& port) {
-  char text[INET6_ADDRSTRLEN] = {};
-  if (ss.ss_family == AF_INET) {
-    const auto& a = reinterpret_cast<const sockaddr_in&>(ss);
-    inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
-    port = ntohs(a.sin_port);
-  } else if (ss.ss_family == AF_INET6) {
-    const auto& a = reinterpret_cast<const sockaddr_in6&>(ss);
-    inet_ntop(AF_INET6, &a.sin6_addr, text, sizeof text);
-    port = ntohs(a.sin6_port);
-  } else {
-    return false;
-  }
-  host = text;
-  return true;
-}
 
 // The server side of the connection: our port locally, the client's port remotely.
 bool IsConnectionOf(int fd, const httplib::Request& req) {
@@ -39,7 +24,7 @@ bool IsConnectionOf(int fd, const httplib::Request& req) {
   if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) return false;
   std::string localHost, peerHost;
   int localPort = 0, peerPort = 0;
-  if (!AddressOf(local, localHost, localPort) || !AddressOf(peer, peerHost, peerPort)) return false;
+  if (!SocketAddressText(local, localHost, localPort) || !SocketAddressText(peer, peerHost, peerPort)) return false;
   return localPort == req.local_port && peerPort == req.remote_port && peerHost == req.remote_addr;
 }
 

@@ -12,22 +12,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "server/SocketAddress.h"
+
 namespace orq_server {
 namespace {
-
-void AddressOf(const sockaddr_storage& ss, std::string& ip, int& port) {
-  char text[INET6_ADDRSTRLEN] = {};
-  if (ss.ss_family == AF_INET) {
-    const auto& a = reinterpret_cast<const sockaddr_in&>(ss);
-    inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
-    port = ntohs(a.sin_port);
-  } else if (ss.ss_family == AF_INET6) {
-    const auto& a = reinterpret_cast<const sockaddr_in6&>(ss);
-    inet_ntop(AF_INET6, &a.sin6_addr, text, sizeof text);
-    port = ntohs(a.sin6_port);
-  }
-  ip = text;
-}
 
 // The value of a header in a raw header block, "" when absent; names compare case-blind.
 std::string HeaderValue(std::string_view block, std::string_view name) {
@@ -206,13 +194,13 @@ ssize_t ConnectionStream::write(const char* ptr, std::size_t size) {
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
   sockaddr_storage ss{};
   socklen_t len = sizeof ss;
-  if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&ss), &len) == 0) AddressOf(ss, ip, port);
+  if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&ss), &len) == 0) SocketAddressText(ss, ip, port);
 }
 
 void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
   sockaddr_storage ss{};
   socklen_t len = sizeof ss;
-  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&ss), &len) == 0) AddressOf(ss, ip, port);
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&ss), &len) == 0) SocketAddressText(ss, ip, port);
 }
 
 }  // namespace orq_server
