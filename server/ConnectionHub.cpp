@@ -1,6 +1,8 @@
 #include "server/ConnectionHub.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -48,6 +50,10 @@ void ConnectionHub::Adopt(int fd) {
   int port = 0;
   c->stream->get_remote_ip_and_port(c->address, port);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  // A reply goes out as header and body in two writes: without this the body
+  // waits for the client's delayed ACK (about 40 ms on Linux).
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   std::lock_guard lock(mutex_);
   std::size_t& count = perAddress_[c->address];
   if (stopping_ || count >= limits_.perAddress) {
