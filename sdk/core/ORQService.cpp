@@ -417,20 +417,23 @@ void ORQService::SendEventBatchMainThread(std::vector<EventItem> batch) {
 }
 
 std::future<void> ORQService::SendEventBatchBackgroundThread(std::vector<EventItem> batch) {
-  if (batch.empty()) {
+  if (batch.empty() || !IsLoggedIn()) {
     std::promise<void> done;
     done.set_value();
     return done.get_future();
   }
+  // The body is built on the pool thread: the main thread only hands the events over.
+  auto events = std::make_shared<std::vector<EventItem>>(std::move(batch));
+  return sender_->Post([this, events, url = EventBatchUrl()] { SendEventBatchBlocking(url, *events); });
+}
+
+void ORQService::SendEventBatchBlocking(const std::string& url, const std::vector<EventItem>& batch) {
   try {
-    RequestInfo request(EventBatchUrl(), "POST");
+    RequestInfo request(url, "POST");
     GetRequestResolver().Resolve(request, batch);
-    return SendRequestAsync(std::move(request));
+    RunRequestBlocking(request);
   } catch (const std::exception& e) {
     LogException(e);
-    std::promise<void> done;
-    done.set_value();
-    return done.get_future();
   }
 }
 
@@ -442,15 +445,8 @@ void ORQService::FlushQueueOnPause() {
 }
 
 void ORQService::FlushJob(const std::string& url) {
-  auto sendNow = [this, &url](std::vector<EventItem> batch) {
-    if (batch.empty()) return;
-    try {
-      RequestInfo request(url, "POST");
-      request.SetBodyRaw(ORQRequestResolver::BatchBody(batch));
-      RunRequestBlocking(request);
-    } catch (const std::exception& e) {
-      LogException(e);
-    }
+  auto sendNow = [this, &url](const std::vector<EventItem>& batch) {
+    if (!batch.empty()) SendEventBatchBlocking(url, batch);
   };
   while (!sender_->stopping()) {
     const size_t size = static_cast<size_t>(std::max<int32_t>(1, Constants::LogBatchSize.load()));

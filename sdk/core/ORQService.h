@@ -146,6 +146,8 @@ class ORQService : public plat::Component {
   void SendQueue();
   void SendEventBatchMainThread(std::vector<EventItem> batch);
   std::future<void> SendEventBatchBackgroundThread(std::vector<EventItem> batch);
+  // On a pool thread: builds the batch body and sends it.
+  void SendEventBatchBlocking(const std::string& url, const std::vector<EventItem>& batch);
   // The batch endpoint for the current content type.
   std::string EventBatchUrl() const;
   BackgroundSender& backgroundSender() { return *sender_; }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "SdkTestEnvironment.h"
@@ -370,6 +371,33 @@ TEST_F(PipelineIntegrationTest, NineEventsSendNothingTheTenthSendsAllInOrder) {
   LogEvents(1, 10);
   ASSERT_TRUE(PumpUntil([&] { return BatchBodies().size() == 1; }));
   EXPECT_EQ(Levels(BatchBodies()[0]), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+}
+
+// Records the thread that builds each batch body.
+class ThreadRecordingResolver : public ORQRequestResolver {
+ public:
+  using ORQRequestResolver::Resolve;
+  void Resolve(RequestInfo& requestInfo, const std::vector<EventItem>& events) override {
+    {
+      std::lock_guard lock(mutex);
+      threads.push_back(std::this_thread::get_id());
+    }
+    ORQRequestResolver::Resolve(requestInfo, events);
+  }
+  std::mutex mutex;
+  std::vector<std::thread::id> threads;
+};
+
+TEST_F(PipelineIntegrationTest, BatchBodyIsBuiltOffTheMainThread) {
+  ORQCore* core = LoggedInCore();
+  auto resolver = std::make_shared<ThreadRecordingResolver>();
+  core->requestResolver = resolver;
+  LogEvents(20);
+  ASSERT_TRUE(PumpUntil([&] { return BatchBodies().size() == 2; }));
+  EXPECT_EQ(Levels(BatchBodies()[0]).size(), 10u);
+  std::lock_guard lock(resolver->mutex);
+  ASSERT_EQ(resolver->threads.size(), 2u);
+  for (auto id : resolver->threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 TEST_F(PipelineIntegrationTest, TwentyFiveEventsGiveTwoRequestsAndFiveQueued) {
