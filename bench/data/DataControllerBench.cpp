@@ -1,5 +1,6 @@
 // Table loading on a full 200-level table, and one save of the player record.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,26 @@ BENCHMARK_F(DataControllerFixture, LoadDataConfig200Levels)(benchmark::State& st
   if (controller_->levelConfig->listLevelData.size() != 200) state.SkipWithError("table not loaded");
   state.counters["table_bytes"] = static_cast<double>(tableBytes_);
 }
+
+// The anchor: simdjson's own parse of the same text and a walk over every value.
+void BM_SimdjsonParseAndWalk(benchmark::State& state) {
+  const std::string text = LevelTable();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    size_t values = 0;
+    auto walk = [&](auto&& self, simdjson::dom::element e) -> void {
+      ++values;
+      if (e.is_array()) {
+        for (auto item : e.get_array()) self(self, item);
+      } else if (e.is_object()) {
+        for (auto field : e.get_object()) self(self, field.value);
+      }
+    };
+    walk(walk, parser.parse(text).value());
+    benchmark::DoNotOptimize(values);
+  }
+}
+BENCHMARK(BM_SimdjsonParseAndWalk);
 
 BENCHMARK_F(DataControllerFixture, SaveData)(benchmark::State& state) {
   controller_->gameData.skinList = {0, 0, 1, 2, 3, 4, 5};

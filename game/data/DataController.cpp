@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/data/LevelTableReader.h"
 #include "game/data/StringEnum.h"
 #include "game/services/CloudServiceController.h"
 #include "game/services/PlayerClassifyController.h"
@@ -212,7 +213,12 @@ std::optional<std::string> DataController::LevelText(const std::string& name) {
 }
 
 void DataController::LoadDataConfig() {
-  LoadTable(levelConfig, LevelText("Level_Config"), "Level_Config");
+  const std::optional<std::string> levels = LevelText("Level_Config");
+  if (auto table = levels ? ReadLevelTable(*levels) : std::nullopt) {
+    levelConfig = std::make_shared<LevelConfig>(std::move(*table));
+  } else {
+    LoadTable(levelConfig, levels, "Level_Config");  // logs why the text does not read
+  }
   LoadTable(loginDailyConfig, plat::Resources::LoadText("LoginDailyConfig"), "LoginDailyConfig");
   LoadTable(listSkinDataConfig, plat::Resources::LoadText("SkinConfig"), "SkinConfig");
   LoadTable(levelRandom, LevelText("LevelRandomConfig"), "LevelRandomConfig");

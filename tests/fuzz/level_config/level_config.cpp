@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "game/data/DataController.h"
+#include "game/data/LevelTableReader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/system/Resources.h"
@@ -27,6 +29,19 @@ game::DataController* controller = nullptr;
 void Write(const fs::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The fast table reader answers only what the general one answers too.
+void CompareReaders(std::string_view text) {
+  const auto fast = game::ReadLevelTable(text);
+  if (!fast) return;
+  std::string general;
+  try {
+    general = plat::json::ToJson(plat::json::FromJson<game::LevelConfig>(text));
+  } catch (const std::exception&) {
+    std::abort();  // the fast reader took a text the general one refuses
+  }
+  if (plat::json::ToJson(*fast) != general) std::abort();
 }
 
 // Every level a screen could ask for: the table's own, the cycle beyond 200, and the edges.
@@ -74,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t cut = input.find("\n---\n");
   const fs::path text = workDir / "res/text";
+  CompareReaders(input.substr(0, cut));
   Write(text / "Level_Config.json", input.substr(0, cut));
   if (cut == std::string_view::npos) fs::remove(text / "LevelRandomConfig.json");
   else Write(text / "LevelRandomConfig.json", input.substr(cut + 5));
