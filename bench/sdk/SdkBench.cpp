@@ -31,7 +31,7 @@ struct Session {
   orq::ORQCore* core = nullptr;
   plat::HeadlessRunner runner;
 
-  explicit Session(const std::string& faults) {
+  explicit Session(const std::string& faults, bool https = false) {
     plat::Log::SetConsole(false);
     plat::Engine::Get().Reset();
     plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
@@ -40,7 +40,11 @@ struct Session {
     plat::DataFolder::SetRoot(dir);
     orq_server::ServerOptions options;
     options.port = 0;
-    options.https = false;
+    options.https = https;
+    if (https) {
+      options.certFile = ORQ_BENCH_CERT_DIR "/server.crt";
+      options.keyFile = ORQ_BENCH_CERT_DIR "/server.key";
+    }
     server = std::make_unique<orq_server::OrqServer>(options);
     server->Start();
     if (!faults.empty()) server->SetFaults(faults);
@@ -51,6 +55,7 @@ struct Session {
       plat::Settings::Set(key, server->BaseUrl());
     plat::Settings::Set("orq.appId", "bench");
     plat::Settings::Set("orq.autoLogin", "false");
+    if (https) plat::Settings::Set(orq::ORQService::SETTING_CA_FILE, ORQ_BENCH_CERT_DIR "/server.crt");
     orq::Constants::ResetDefaults();
     core = plat::GameObject::Create("ORQObject")->AddComponent<orq::ORQCore>();
     runner.RunFrames(1);
@@ -123,5 +128,31 @@ void BM_FrameTimeWithSlowBatches(benchmark::State& state) {
       static_cast<double>(session.core->backgroundSender().busyCount() + session.core->backgroundSender().pendingCount());
 }
 BENCHMARK(BM_FrameTimeWithSlowBatches)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// Events through the SDK to the backend on loopback, batch by batch, until
+// every batch is answered: events/s, to set against wrk's keep-alive rate on
+// the same server times the batch size. Arg: 1 over HTTPS.
+void BM_EventsThroughSdk(benchmark::State& state) {
+  Session session("", state.range(0) == 1);
+  if (!session.core->IsLoggedIn()) {
+    state.SkipWithError("login failed");
+    return;
+  }
+  auto& sender = session.core->backgroundSender();
+  const int batch = std::max<int>(1, orq::Constants::LogBatchSize.load());
+  const int events = 100 * batch;
+  int level = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < events; ++i) {
+      orq::ORQAnalytics::LevelLog(++level % 200, orq::LevelTrackingStatus::win, 17, "", "0", "");
+      while (sender.pendingCount() > 50) std::this_thread::yield();
+    }
+    while (sender.pendingCount() + sender.busyCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  state.counters["events_per_s"] =
+      benchmark::Counter(static_cast<double>(events) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["batch_size"] = batch;
+}
+BENCHMARK(BM_EventsThroughSdk)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
