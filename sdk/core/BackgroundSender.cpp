@@ -35,9 +35,33 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) {}
+BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) {
+  share_ = curl_share_init();
+  if (share_) {
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &BackgroundSender::LockShare);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &BackgroundSender::UnlockShare);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+}
 
-BackgroundSender::~BackgroundSender() { Shutdown(); }
+BackgroundSender::~BackgroundSender() {
+  Shutdown();
+  // Every transfer has ended: the cached connections close here.
+  if (share_) curl_share_cleanup(share_);
+}
+
+static_assert(CURL_LOCK_DATA_LAST <= 8, "a lock per kind of shared data");
+
+// curl may hold one kind of data while it takes another: a lock per kind.
+void BackgroundSender::LockShare(void*, int data, int, void* self) {
+  static_cast<BackgroundSender*>(self)->shareLocks_[static_cast<size_t>(data) % 8].lock();
+}
+void BackgroundSender::UnlockShare(void*, int data, void* self) {
+  static_cast<BackgroundSender*>(self)->shareLocks_[static_cast<size_t>(data) % 8].unlock();
+}
 
 std::future<void> BackgroundSender::Post(std::function<void()> job) {
   std::packaged_task<void()> task(std::move(job));
@@ -127,6 +151,7 @@ plat::HttpResponse BackgroundSender::SendBlocking(const plat::HttpRequest& reque
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (share_) curl_easy_setopt(curl, CURLOPT_SHARE, share_);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

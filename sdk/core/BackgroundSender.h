@@ -12,11 +12,14 @@
 
 #include "platform/net/HttpClient.h"
 
+typedef void CURLSH;
+
 namespace orq {
 
 // A small bounded pool for the blocking analytics sends, so the main thread
 // never waits on the network. Threads start on first use; Shutdown aborts
-// transfers in flight, drops queued jobs and joins every thread.
+// transfers in flight, drops queued jobs and joins every thread. The sends
+// share one connection cache (and TLS sessions), so batches reuse connections.
 class BackgroundSender {
  public:
   static constexpr size_t DEFAULT_THREADS = 3;
@@ -43,6 +46,8 @@ class BackgroundSender {
 
  private:
   void WorkerLoop();
+  static void LockShare(void* handle, int data, int access, void* self);
+  static void UnlockShare(void* handle, int data, void* self);
 
   size_t threadCount_;
   mutable std::mutex mutex_;
@@ -52,6 +57,8 @@ class BackgroundSender {
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> busy_{0};
   std::string caFile_;
+  std::mutex shareLocks_[8];  // one per kind of shared data (curl_lock_data)
+  CURLSH* share_ = nullptr;  // connections and TLS sessions of every send
 };
 
 }  // namespace orq
