@@ -77,6 +77,7 @@ class DataControllerFixture : public benchmark::Fixture {
   }
   void TearDown(const benchmark::State&) override {
     plat::Engine::Get().Reset();
+    plat::Prefs::Save();  // into this fixture's folder, before it goes
     plat::DataFolder::SetRoot({});
     plat::Resources::SetRoot({});
     fs::remove_all(root_);

@@ -1,5 +1,7 @@
 #include "platform/system/Prefs.h"
 
+#include <filesystem>
+
 #include <limits>
 #include <map>
 #include <mutex>
@@ -102,7 +104,12 @@ auto With(F&& f) {
   std::unique_lock lock(s.mutex);
   std::string path = CurrentPath();
   if (!s.loaded || path != s.path) {
-    if (s.loaded && s.dirty) WriteLocked(s);  // changes belong to the old folder
+    // Changes belong to the old folder, unless it is gone (a test's or a benchmark's
+    // folder removed after use): writing would bring it back.
+    if (s.loaded && s.dirty) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(std::filesystem::path(s.path).parent_path(), ec)) WriteLocked(s);
+    }
     s.path = path;
     LoadLocked(s);
   }

@@ -45,6 +45,17 @@ TEST_F(PrefsTest, RoundTripKeepsKindsAcrossRestart) {
   EXPECT_EQ(j["volume"].dump(), "0.7");
 }
 
+TEST_F(PrefsTest, ChangesOfARemovedFolderAreNotWrittenThere) {
+  const std::filesystem::path gone = dir.path() / "gone";
+  std::filesystem::create_directories(gone);
+  DataFolder::SetRoot(gone);
+  Prefs::SetInt("a", 1);  // unsaved
+  std::filesystem::remove_all(gone);
+  DataFolder::SetRoot(dir.path());
+  EXPECT_EQ(Prefs::GetInt("a", 0), 0);
+  EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
 TEST_F(PrefsTest, HasDeleteAndDeleteAll) {
   EXPECT_FALSE(Prefs::HasKey("a"));
   EXPECT_EQ(Prefs::GetInt("max_level_unlock", 1), 1);
