@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RawReplyServer.h"
 #include "SdkTestEnvironment.h"
 
@@ -15,13 +17,13 @@ class BodylessReplyTest : public SdkTestEnvironment {
   }
   template <class T>
   std::pair<std::optional<std::optional<T>>, std::optional<std::pair<int64_t, std::string>>> Send(
-      const RawReplyServer& raw) {
+      const RawReplyServer& raw, const std::function<bool()>& alsoDone = [] { return false; }) {
     std::optional<std::optional<T>> success;
     std::optional<std::pair<int64_t, std::string>> error;
     core->StartRequest<T>(
         RequestInfo(raw.BaseUrl() + "/x", "GET"), [&](std::optional<T> v) { success = std::move(v); },
         [&](int64_t s, const std::string& m) { error.emplace(s, m); }, false);
-    PumpUntil([&] { return success || error; });
+    PumpUntil([&] { return success || error || alsoDone(); });
     PumpFor(0.05);
     return {success, error};
   }
@@ -31,8 +33,8 @@ TEST_F(BodylessReplyTest, MaintenanceWithoutBodyRaisesEmptyMessage) {
   RawReplyServer raw(600, "");
   std::vector<std::string> raised;
   core->OnMaintain.Add([&](const std::string& m) { raised.push_back(m); });
-  auto [success, error] = Send<std::string>(raw);
-  PumpUntil([&] { return !raised.empty(); });
+  // A maintenance answer calls neither callback: wait for the event.
+  auto [success, error] = Send<std::string>(raw, [&] { return !raised.empty(); });
   EXPECT_EQ(raised, std::vector<std::string>{""});
   EXPECT_FALSE(success);
   EXPECT_FALSE(error);

@@ -12,6 +12,9 @@ RawReplyServer::RawReplyServer(int status, std::string body, std::string content
     res.status = status;
     if (!body.empty()) res.set_content(body, contentType.c_str());
   };
+  // One request a connection: a kept-alive client connection would hold stop() for the
+  // whole keep-alive time-out (5 s).
+  server_->set_keep_alive_max_count(1);
   server_->Get(".*", handler);
   server_->Post(".*", handler);
   port_ = server_->bind_to_any_port("127.0.0.1");
