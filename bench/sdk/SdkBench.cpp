@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -20,6 +25,7 @@
 #include "sdk/core/Constants.h"
 #include "sdk/core/DomainHelper.h"
 #include "sdk/core/ORQCore.h"
+#include "sdk/core/ORQRequestResolver.h"
 #include "server/OrqServer.h"
 
 namespace {
@@ -154,5 +160,86 @@ void BM_EventsThroughSdk(benchmark::State& state) {
   state.counters["batch_size"] = batch;
 }
 BENCHMARK(BM_EventsThroughSdk)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The reference rate: wrk (Debian's wrk) posting the same batch body over
+// keep-alive connections to the same server for 3 s. Args: HTTPS, connections
+// (the SDK's pool sends on 3). events_per_s is requests/s times the batch size.
+void BM_WrkKeepAliveReference(benchmark::State& state) {
+  if (std::system("command -v wrk >/dev/null 2>&1") != 0) {
+    state.SkipWithError("wrk is not installed (apt-get install wrk)");
+    return;
+  }
+  Session session("", state.range(0) == 1);
+  if (!session.core->IsLoggedIn()) {
+    state.SkipWithError("login failed");
+    return;
+  }
+  const int batch = std::max<int>(1, orq::Constants::LogBatchSize.load());
+  std::vector<orq::EventItem> events;
+  for (int i = 0; i < batch; ++i)
+    events.emplace_back("level_log", std::vector<orq::Parameter>{
+                                         orq::Parameter("currentLevel", i + 1), orq::Parameter("levelStatus", "win"),
+                                         orq::Parameter("duration", 17), orq::Parameter("group", ""),
+                                         orq::Parameter("subGroup", ""), orq::Parameter("userType", "0")});
+  std::string body = orq::ORQRequestResolver::BatchBody(events);
+  std::string quoted;
+  for (char c : body) quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+  const auto script = std::filesystem::temp_directory_path() / ("orq-wrk-" + std::to_string(getpid()) + ".lua");
+  std::ofstream(script) << "wrk.method = \"POST\"\nwrk.body = \"" << quoted << "\"\n"
+                        << "wrk.headers[\"Content-Type\"] = \"application/json\"\n"
+                        << "wrk.headers[\"Authorization\"] = \"Bearer " << session.core->GetToken() << "\"\n";
+  const std::string url = orq::DomainHelper::FormatUrl(session.server->BaseUrl(), "/api/analytic/log/eventbatch");
+  const long connections = state.range(1);
+  const std::string command = "wrk -t" + std::to_string(std::min<long>(connections, 4)) + " -c" +
+                              std::to_string(connections) + " -d3s -s " + script.string() + " " + url + " 2>&1";
+  double rate = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    FILE* out = popen(command.c_str(), "r");
+    char line[512];
+    while (out && fgets(line, sizeof line, out)) {
+      if (std::strstr(line, "Non-2xx")) failed = true;
+      std::sscanf(line, "Requests/sec: %lf", &rate);
+    }
+    if (out) pclose(out);
+  }
+  std::filesystem::remove(script);
+  if (rate == 0 || failed) state.SkipWithError("wrk gave no rate, or answers other than 2xx");
+  state.counters["requests_per_s"] = rate;
+  state.counters["events_per_s"] = rate * batch;
+}
+BENCHMARK(BM_WrkKeepAliveReference)->Args({0, 3})->Args({1, 3})->Args({0, 10})->Args({1, 10})->Iterations(1)
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Main-thread requests one after another over the client's kept-alive
+// connection (a POST with a body, as the SDK's main-thread calls are): each
+// should take about a loopback round trip, never a delayed ACK (~40 ms).
+void BM_MainThreadRequestReusingConnection(benchmark::State& state) {
+  Session session("");
+  const std::string url = orq::DomainHelper::FormatUrl(session.server->BaseUrl(), "/api/time/utctime");
+  auto& http = plat::HttpClient::Main();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    plat::HttpRequest request;
+    request.url = url;
+    request.method = state.range(0) == 1 ? "POST" : "GET";
+    if (state.range(0) == 1) request.body = "{\"x\":1}";
+    bool done = false;
+    long status = 0;
+    auto t0 = Clock::now();
+    http.Send(request, [&](const plat::HttpResponse& r) {
+      done = true;
+      status = r.status;
+    });
+    while (!done) http.Poll();
+    samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+    if (status == 0) {
+      state.SkipWithError("request failed");
+      break;
+    }
+  }
+  Percentiles(state, samples, "request_");
+}
+BENCHMARK(BM_MainThreadRequestReusingConnection)->Arg(0)->Arg(1)->Iterations(50)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
