@@ -76,6 +76,7 @@ struct Session {
     plat::Engine::Get().Reset();
     plat::HttpClient::Main().Shutdown();
     server->Stop();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "orq-sdk-bench");
   }
 };
 
