@@ -99,6 +99,9 @@ void CurlTransfer::Setup() {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req_.followRedirects ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // A request is never sent twice, so reuse only connections idle for less than a second:
+  // one the server is closing just then would fail the request.
+  curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 1L);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf_);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req_.connectTimeoutSeconds * 1000));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(req_.timeoutSeconds * 1000));

@@ -152,6 +152,9 @@ plat::HttpResponse BackgroundSender::SendBlocking(const plat::HttpRequest& reque
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   if (share_) curl_easy_setopt(curl, CURLOPT_SHARE, share_);
+  // Reuse only connections idle for less than a second: servers close idle ones (the reference
+  // backend after 2 s), and a batch sent into a connection closing just then is not sent again.
+  curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
