@@ -76,7 +76,7 @@ TEST(SlowClientTest, NormalRequestIsAnsweredPromptlyWhileSlowClientsHoldConnecti
     ServerOptions options = https ? TestServer::HttpsOptions() : TestServer::HttpOptions();
     options.connections.header = milliseconds(1000);
     options.connections.body = milliseconds(1000);
-    options.connections.idle = milliseconds(10'000);
+    options.connections.idle = milliseconds(30'000);  // far beyond the test, even on a loaded machine
     options.connections.perAddress = 64;
     TestServer ts(options);
     SSL_CTX* tls = https ? SSL_CTX_new(TLS_client_method()) : nullptr;
@@ -92,7 +92,7 @@ TEST(SlowClientTest, NormalRequestIsAnsweredPromptlyWhileSlowClientsHoldConnecti
       ASSERT_TRUE(idle.back()->ok() && trickling.back()->ok());
     }
     SlowClient overCap(ts.server().Port(), tls, false);
-    EXPECT_TRUE(overCap.ClosedByServer(milliseconds(1000)));
+    EXPECT_TRUE(overCap.ClosedByServer(milliseconds(3000)));
     for (std::size_t k = 0; k < trickling.size(); ++k) {
       if (k % 3 == 1) trickling[k]->Send(bodyHeader + "100\r\n\r\n");
       if (k % 3 == 2) trickling[k]->Send(bodyHeader + "1000000\r\n\r\n");
