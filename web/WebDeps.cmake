@@ -27,8 +27,11 @@ function(spire_web_lib name)
   endforeach()
   target_link_libraries(${name} INTERFACE ${libs} ${A_DEPS})
   target_include_directories(${name} SYSTEM INTERFACE ${sys}/include)
-  # Not as system folders: emcc's own older SDL headers are system folders and must lose.
-  target_include_directories(${name} INTERFACE ${A_INCLUDES})
+  if(A_INCLUDES)
+    # Not as system folders: emcc's own older SDL headers are system folders and must lose.
+    target_include_directories(${name} INTERFACE ${A_INCLUDES})
+    set_target_properties(${name} PROPERTIES IMPORTED_NO_SYSTEM ON)
+  endif()
   target_compile_definitions(${name} INTERFACE ${A_DEFS})
 endfunction()
 

@@ -1,6 +1,8 @@
 // The page's side of the game: URL parameters as the desktop program's options, the data
 // folder kept in IndexedDB, audio unlocked by the first touch, timings for the tests.
 (function () {
+  // The worker threads load this script too; the page's part is for the main thread only.
+  if (typeof document === 'undefined') return;
   var params = new URLSearchParams(location.search);
   var flags = ['autoplay', 'offline', 'cloud-test-mode', 'ads-close-early', 'ads-fail-display'];
   var valued = ['level', 'levels', 'plan', 'ads-fill', 'ads-fill-rate', 'ads-latency', 'ads-auto-close', 'ads-show-seconds'];

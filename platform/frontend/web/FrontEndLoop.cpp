@@ -7,10 +7,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenFit.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
@@ -29,7 +33,31 @@ struct WebLoop {
   long long frame = 0, frameLimit = -1;
   bool timed = false;
   bool firstFrameReported = false;
+  float published[4] = {0, 0, 0, 0};
 };
+
+// Where the reference screen sits in the page (CSS pixels), for pages and tests that tap
+// at reference positions: page = offset + reference (top-left origin) * scale.
+void PublishFit(WebLoop& loop) {
+  FrontEnd& fe = *loop.frontEnd;
+  if (!fe.renderer() || !fe.window()) return;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(fe.window(), &ww, &wh);
+  const ScreenFit& f = fe.renderer()->fit();
+  float ratio = float(fe.renderer()->outputWidth()) / float(ww > 0 ? ww : 1);
+  float now[4] = {f.scale / ratio, f.offsetX / ratio, f.offsetY / ratio, ratio};
+  if (std::equal(now, now + 4, loop.published)) return;
+  std::copy(now, now + 4, loop.published);
+  EM_ASM(
+      {
+        var fit = Module.spireFit || (Module.spireFit = {});
+        fit.scale = $0;
+        fit.offsetX = $1;
+        fit.offsetY = $2;
+        fit.pixelRatio = $3;
+      },
+      now[0], now[1], now[2], now[3]);
+}
 
 void FitCanvas(SDL_Window* window) {
   double w = 0, h = 0;
@@ -65,6 +93,7 @@ void Frame(void* user) {
     }
     ++loop->frame;
     fe.Draw();
+    PublishFit(*loop);
     if (!loop->firstFrameReported) {
       loop->firstFrameReported = true;
       EM_ASM({ if (Module.spireFirstFrame) Module.spireFirstFrame(); });
@@ -83,11 +112,18 @@ void Frame(void* user) {
 int FrontEnd::Run(const FrontEndOptions& o) {
   if (!renderer_ && !Open(o)) return 1;
   SpriteLibrary::Get().GenerateAll();
-  auto* loop = new WebLoop{this, o};
+  // The caller's frame (and this object, when it lives there) is gone once the browser
+  // drives the loop: the window and renderer move into a front end that stays.
+  auto* kept = new FrontEnd;
+  kept->options_ = options_;
+  kept->window_ = std::exchange(window_, nullptr);
+  kept->renderer_ = std::move(renderer_);
+  kept->videoInit_ = std::exchange(videoInit_, false);
+  auto* loop = new WebLoop{kept, o};
   loop->timed = o.seconds.has_value() || o.frames.has_value();
   loop->frameLimit = o.frames ? *o.frames : o.seconds ? std::llround(*o.seconds * 60.0) : -1;
   loop->last = emscripten_get_now();
-  if (window_) FitCanvas(window_);
+  if (kept->window_) FitCanvas(kept->window_);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, loop, EM_FALSE, OnResize);
   emscripten_set_visibilitychange_callback(loop, EM_FALSE, OnVisibility);
   // Each atomic write of the data folder is flushed to IndexedDB, so a closed tab loses nothing.
