@@ -253,7 +253,8 @@ def main():
         check(won.group(1).lower() in ("complete", "win", "won", "pass"), f"level 1 played by taps: {won.group(0)}")
         saved = page.wait_for("the progress in IndexedDB", lambda: page.eval(
             "new Promise(r => { try { r(JSON.parse(new TextDecoder().decode(FS.readFile('/data/data.dat'))).maxLevelUnlock) } catch (e) { r(0) } })") >= 2 and True, 10)
-        page.pump(1.0)  # the sync to IndexedDB
+        saved_at = page.eval("performance.now()")
+        synced = page.wait_for("the save's flush to IndexedDB", lambda: (page.eval("Module.timings.lastSync || 0") > saved_at), 10)
 
         # After a reload: the progress is still there and the menu is shown.
         mark = load("?ads-auto-close=0.5")

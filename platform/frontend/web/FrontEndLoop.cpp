@@ -127,7 +127,8 @@ int FrontEnd::Run(const FrontEndOptions& o) {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, loop, EM_FALSE, OnResize);
   emscripten_set_visibilitychange_callback(loop, EM_FALSE, OnVisibility);
   // Each atomic write of the data folder is flushed to IndexedDB, so a closed tab loses nothing.
-  DataFolder::SetWriteListener([] { EM_ASM({ if (Module.spireSyncData) Module.spireSyncData(); }); });
+  // Saves may come from worker threads: the sync runs on the page's thread.
+  DataFolder::SetWriteListener([] { MAIN_THREAD_ASYNC_EM_ASM({ if (Module.spireSyncData) Module.spireSyncData(); }); });
   // 0 fps: the browser's own pace (requestAnimationFrame). Does not return: the callers'
   // frames stay as they are while the browser drives the loop.
   emscripten_set_main_loop_arg(Frame, loop, 0, 1);
