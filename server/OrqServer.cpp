@@ -43,6 +43,7 @@
 #include "server/UserProfileStore.h"
 #include "server/UserRoutes.h"
 #include "server/UserStore.h"
+#include "server/WebFiles.h"
 
 namespace orq_server {
 namespace {
@@ -181,6 +182,7 @@ void OrqServer::Impl::Configure() {
   modules.push_back(std::make_unique<AdsRoutes>(ads, base));
   if (options.admin) modules.push_back(std::make_unique<AdminRoutes>(faults, requestLog, events));
   for (auto& m : modules) m->Register(*router);
+  if (!options.webDir.empty()) WebFiles::Mount(*http, options.webDir);
 }
 
 OrqServer::OrqServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -1,6 +1,7 @@
 #include "server/ServerOptions.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -66,6 +67,7 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       {"--workers",
        [&](const std::string& v) { o.connections.workers = static_cast<std::size_t>(ToInt("--workers", v, 1, 1024)); }},
       {"--seed", [&](const std::string& v) { o.seedFile = v; }},
+      {"--web", [&](const std::string& v) { o.webDir = v; }},
       {"--settings", [&](const std::string& v) { settingsFile = v; }},
       {"--environment",
        [&](const std::string& v) {
@@ -120,6 +122,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
     }
   }
   for (const auto& apply : overrides) apply(o.settings);
+  if (!o.webDir.empty() && !std::filesystem::is_regular_file(std::filesystem::path(o.webDir) / "index.html"))
+    throw std::invalid_argument("--web: no index.html in " + o.webDir);
   try {
     o.settings.Validate();
   } catch (const std::runtime_error& e) {
@@ -148,6 +152,7 @@ std::string ServerOptions::Usage() {
          "  --workers N               threads answering complete requests (default 16)\n"
          "  --seed FILE               seed data (JSON)\n"
          "  --admin                   enable /__admin endpoints (loopback callers only)\n"
+         "  --web DIR                 serve the web build in DIR at / (cross-origin isolated)\n"
          "  --settings FILE           server settings (JSON)\n"
          "  --environment 0|1         environment of the configuration reply\n"
          "  --config-data TEXT        data text of the configuration reply\n"

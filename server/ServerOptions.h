@@ -23,6 +23,7 @@ struct ServerOptions {
   std::string seedFile;
   bool admin = false;
   ConnectionLimits connections;
+  std::string webDir;  // the browser build served at / on the same origin as the API
   bool help = false;
   ServerSettings settings;
 

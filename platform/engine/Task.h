@@ -126,7 +126,7 @@ auto Async(F fn) {
           s->error = std::current_exception();
         }
         s->done.store(true, std::memory_order_release);
-        if (resumeOnMain) MainThread::Post([resumeOnMain] { resumeOnMain.resume(); });
+        if (resumeOnMain) MainThread::Post([resumeOnMain]() mutable { resumeOnMain.resume(); });
         MainThread::EndWork();
       });
     }
@@ -150,7 +150,7 @@ struct DelayAwaiter {
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const {
-    MainThread::PostAfter(seconds, [h] { h.resume(); });
+    MainThread::PostAfter(seconds, [h]() mutable { h.resume(); });
   }
   void await_suspend(Routine::Handle h) const {  // in a routine: the runner must resume it
     WaitAwaiter{WaitAwaiter::Kind::RealTime, seconds, {}}.await_suspend(h);

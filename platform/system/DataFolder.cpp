@@ -28,6 +28,16 @@ constexpr auto kStaleTempAge = std::chrono::minutes(1);
 
 std::mutex rootMutex;
 std::optional<fs::path> rootOverride;
+std::function<void()> writeListener;  // under rootMutex
+
+void Written() {
+  std::function<void()> l;
+  {
+    std::lock_guard lock(rootMutex);
+    l = writeListener;
+  }
+  if (l) l();
+}
 
 std::runtime_error Failure(const std::string& what, const std::string& path, int err) {
   return std::runtime_error(what + " '" + path + "': " + std::strerror(err));
@@ -149,10 +159,12 @@ std::vector<std::byte> DataFolder::ReadAllBytes(const std::string& path) {
 
 void DataFolder::WriteAllText(const std::string& path, std::string_view text) {
   AtomicWrite(path, text.data(), text.size());
+  Written();
 }
 
 void DataFolder::WriteAllBytes(const std::string& path, std::span<const std::byte> bytes) {
   AtomicWrite(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  Written();
 }
 
 void DataFolder::RemoveStaleTemporaries(const std::string& path) {
@@ -194,6 +206,7 @@ void DataFolder::Delete(const std::string& path) {
   fs::remove(path, ec);
   if (ec && ec != std::errc::no_such_file_or_directory)
     throw std::runtime_error("cannot delete '" + path + "': " + ec.message());
+  Written();
 }
 
 bool DataFolder::Move(const std::string& from, const std::string& to) {
@@ -202,7 +215,9 @@ bool DataFolder::Move(const std::string& from, const std::string& to) {
   if (!dir.empty()) fs::create_directories(dir, ec);
   ec.clear();
   fs::rename(from, to, ec);
-  return !ec;
+  if (ec) return false;
+  Written();
+  return true;
 }
 
 std::vector<std::string> DataFolder::List(const std::string& dir) {
@@ -214,6 +229,11 @@ std::vector<std::string> DataFolder::List(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void DataFolder::SetWriteListener(std::function<void()> listener) {
+  std::lock_guard lock(rootMutex);
+  writeListener = std::move(listener);
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 // (callers join PersistentDataPath() + name).
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class DataFolder {
   static void Delete(const std::string& path);           // a file or an empty folder; missing is no error
   static bool Move(const std::string& from, const std::string& to);  // replaces `to`; false on failure
   static std::vector<std::string> List(const std::string& dir);      // file names (sorted); missing dir -> {}
+  // Called after each completed write, move or delete (the browser's front end flushes the
+  // folder to IndexedDB then); nullptr removes it.
+  static void SetWriteListener(std::function<void()> listener);
 };
 
 }  // namespace plat

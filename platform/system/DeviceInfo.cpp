@@ -1,7 +1,5 @@
 #include "platform/system/DeviceInfo.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -141,12 +139,4 @@ std::string DeviceInfo::PackageIdentifier() {
   std::lock_guard lock(identityMutex);
   return packageId;
 }
-std::string DeviceInfo::PlatformName() { return "Linux"; }
-
-std::string DeviceInfo::OperatingSystem() {
-  struct utsname u {};
-  if (uname(&u) != 0) return "Linux";
-  return std::string(u.sysname) + " " + u.release + " " + u.machine;
-}
-
 }  // namespace plat

@@ -46,6 +46,9 @@ class BackgroundSender {
 
  private:
   void WorkerLoop();
+  // The transport's own state (curl's shared connection cache; nothing in the browser).
+  void OpenTransport();
+  void CloseTransport();
   static void LockShare(void* handle, int data, int access, void* self);
   static void UnlockShare(void* handle, int data, void* self);
 
