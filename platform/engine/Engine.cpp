@@ -277,6 +277,7 @@ void Engine::FlushDestroys() {
         if (it != g->components_.end()) {
           componentGraveyard_.push_back(std::move(*it));
           g->components_.erase(it);
+          g->ComponentsChanged();
         }
         componentsDirty_ = true;
       }

@@ -208,6 +208,32 @@ TEST_F(EngineTest, DestroyingComponentAloneKeepsObject) {
   EXPECT_THAT(log, ElementsAre("G:Awake", "G:OnEnable", "G:OnDisable", "G:OnDestroy"));
 }
 
+// GetComponent remembers its answers per type; each must follow the component list as it changes.
+struct Listens {
+  virtual ~Listens() = default;
+};
+struct Heard : Component, Listens {};
+
+TEST_F(EngineTest, GetComponentFollowsAddsAndDestroys) {
+  GameObject* g = GameObject::Create("G");
+  EXPECT_EQ(g->GetComponent<Heard>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Listens>(), nullptr);
+  auto* r = AddRecorder(g, log);
+  auto* h = g->AddComponent<Heard>();
+  EXPECT_EQ(g->GetComponent<Heard>(), h);
+  EXPECT_EQ(g->GetComponent<Listens>(), static_cast<Listens*>(h));  // a cross-cast answer
+  EXPECT_EQ(g->GetComponent<Component>(), r);                       // the first one
+  Destroy(r);
+  EXPECT_EQ(g->GetComponent<Component>(), r);  // gone only at the end of the frame
+  runner.RunFrames(1);
+  EXPECT_EQ(g->GetComponent<Component>(), h);
+  Destroy(h);
+  runner.RunFrames(1);
+  EXPECT_EQ(g->GetComponent<Heard>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Listens>(), nullptr);
+  EXPECT_EQ(g->GetComponentInParent<Recorder>(), nullptr);
+}
+
 // Spawns and destroys objects from Update; the iteration must stay safe and new
 // components must start before their first Update, at the latest in the next frame.
 struct Spawner : Component {
