@@ -112,6 +112,7 @@ T* GameObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
   auto c = std::make_unique<T>(std::forward<A>(args)...);
   T* raw = c.get();
+  raw->phases_ = Component::PhasesOf<T>();
   Attach(std::move(c));
   return raw;
 }

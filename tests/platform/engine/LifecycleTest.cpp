@@ -234,6 +234,40 @@ TEST_F(EngineTest, GetComponentFollowsAddsAndDestroys) {
   EXPECT_EQ(g->GetComponentInParent<Recorder>(), nullptr);
 }
 
+// A component without an Update, enabled by an earlier one's Update, starts at its own place in
+// that pass, so its LateUpdate runs in the same frame; one before the enabler waits a frame.
+struct Sleeper : Component {
+  std::vector<std::string>* log = nullptr;
+  void Start() override { log->push_back(name() + ":Start"); }
+  void LateUpdate() override { log->push_back(name() + ":LateUpdate"); }
+};
+struct Waker : Component {
+  std::vector<std::string>* log = nullptr;
+  std::vector<Component*> targets;
+  void Update() override {
+    log->push_back("Waker:Update");
+    for (Component* t : targets) t->SetEnabled(true);
+    targets.clear();
+  }
+};
+
+TEST_F(EngineTest, ComponentEnabledDuringUpdateStartsAtItsPlaceInThatPass) {
+  auto sleeper = [&](const char* name) {
+    auto* s = GameObject::Create(name)->AddComponent<Sleeper>();
+    s->log = &log;
+    s->SetEnabled(false);
+    return s;
+  };
+  Sleeper* before = sleeper("Before");
+  auto* w = GameObject::Create("W")->AddComponent<Waker>();
+  w->log = &log;
+  Sleeper* after = sleeper("After");
+  w->targets = {before, after};
+  runner.RunFrames(2);
+  EXPECT_THAT(log, ElementsAre("Waker:Update", "After:Start", "After:LateUpdate",  //
+                               "Before:Start", "Waker:Update", "Before:LateUpdate", "After:LateUpdate"));
+}
+
 // Spawns and destroys objects from Update; the iteration must stay safe and new
 // components must start before their first Update, at the latest in the next frame.
 struct Spawner : Component {
