@@ -95,6 +95,16 @@ std::optional<TrackEntry> SkeletonAnimation::GetCurrent(int track) const {
   return View(track, *tracks_[size_t(track)].current);
 }
 
+const AnimationClip* SkeletonAnimation::CurrentClip(int track) const {
+  if (track < 0 || track >= int(tracks_.size()) || !tracks_[size_t(track)].current) return nullptr;
+  return tracks_[size_t(track)].current->play.clip();
+}
+
+double SkeletonAnimation::CurrentTrackTime(int track) const {
+  if (track < 0 || track >= int(tracks_.size()) || !tracks_[size_t(track)].current) return 0;
+  return Time::TicksToSeconds(tracks_[size_t(track)].current->play.time());
+}
+
 bool SkeletonAnimation::SetSkin(const std::string& skinName) {
   if (!HasSkin(skinName)) {
     Log::Warning("SkeletonAnimation " + skeletonDataName + ": no skin \"" + skinName + "\"");
