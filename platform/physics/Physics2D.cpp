@@ -43,6 +43,7 @@ struct World {
   std::vector<Contact> contacts;       // sorted by key
   std::vector<Entry> entries;          // scratch of Simulate
   std::vector<Contact> next;           // scratch of Simulate
+  std::vector<std::pair<GameObject*, Rigidbody2D*>> bodyOf;  // scratch of Simulate: by object
   std::array<uint32_t, 32> layerMatrix;
   bool hitTriggers = true;
   bool simulating = false;
@@ -70,6 +71,26 @@ Rigidbody2D* FindBody(const Collider2D* c) {
     GameObject* g = t->gameObject();
     for (Rigidbody2D* b : w.bodies)
       if (b->gameObject() == g) return b;
+  }
+  return nullptr;
+}
+
+// FindBody for every collider of a step at once: each object's first registered body, sorted by
+// object, so an ancestor costs a binary search instead of a scan of every body.
+void IndexBodies(World& w) {
+  w.bodyOf.clear();
+  for (Rigidbody2D* b : w.bodies) w.bodyOf.emplace_back(b->gameObject(), b);
+  std::stable_sort(w.bodyOf.begin(), w.bodyOf.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  w.bodyOf.erase(std::unique(w.bodyOf.begin(), w.bodyOf.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                 w.bodyOf.end());
+}
+
+Rigidbody2D* IndexedBody(const World& w, const Collider2D* c) {
+  if (w.bodyOf.empty()) return nullptr;
+  for (const Transform* t = c->transform(); t; t = t->parent()) {
+    GameObject* g = t->gameObject();
+    auto it = std::lower_bound(w.bodyOf.begin(), w.bodyOf.end(), g, [](const auto& e, GameObject* o) { return e.first < o; });
+    if (it != w.bodyOf.end() && it->first == g) return it->second;
   }
   return nullptr;
 }
@@ -170,8 +191,9 @@ void Physics2D::Simulate() {
   w.simulating = true;
 
   w.entries.clear();
+  IndexBodies(w);
   for (Collider2D* c : w.colliders) {
-    Rigidbody2D* body = FindBody(c);
+    Rigidbody2D* body = IndexedBody(w, c);
     w.entries.push_back({c->bounds(), c, body, body && !body->isStatic(), c->gameObject()->layer});
   }
   std::sort(w.entries.begin(), w.entries.end(), [](const Entry& x, const Entry& y) {

@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Box("A", 0, 0, false, &kStatic), t.Box("B", 0.5f, 0, true);
                     },
                     Nothing, {}, {}},
+        ContactCase{"the nearest body counts: a static one under a moving parent keeps the pair still",
+                    [](PhysicsTest& t) {
+                      static constexpr RigidbodyType2D kStatic = RigidbodyType2D::Static;
+                      GameObject* parent = GameObject::Create("P");  // a body without a collider
+                      parent->transform()->localPosition = {20, 0, 0};
+                      parent->AddComponent<Rigidbody2D>();
+                      parent->AddComponent<ContactLog>(&t.log);
+                      t.Box("A", 0, 0, false, &kStatic)->transform()->SetParent(parent->transform(), false);
+                      t.Box("B", 20.5f, 0, true);
+                    },
+                    [](PhysicsTest&) { Obj("A")->GetComponent<Rigidbody2D>()->SetEnabled(false); }, {},
+                    {"A:TriggerEnter:B", "P:TriggerEnter:B", "B:TriggerEnter:A"}},
         ContactCase{"removing the body ends the contact",
                     [](PhysicsTest& t) { t.Mover("A", 0, 0), t.Box("B", 0.5f, 0, true); },
                     [](PhysicsTest&) { Obj("A")->GetComponent<Rigidbody2D>()->SetEnabled(false); },
