@@ -195,9 +195,15 @@ bool SkeletonAnimation::StartQueuedIfDue(int index, bool completedNow, Time::Tic
 
 void SkeletonAnimation::AdvanceTrack(int index, Time::Ticks delta, bool skipFresh) {
   if (!tracks_[size_t(index)].current) return;
+  Entry& current = *tracks_[size_t(index)].current;
+  if (skipFresh && current.setFrame == Time::frameCount()) return;
+  // Most frames pass no event and no end: no callback can run, so no copy is needed.
+  if (current.play.AdvanceQuietly(delta)) {
+    StartQueuedIfDue(index, false, 0);
+    return;
+  }
   // Work on a copy: a callback may replace the entry while it is being advanced.
-  Entry work = *tracks_[size_t(index)].current;
-  if (skipFresh && work.setFrame == Time::frameCount()) return;
+  Entry work = current;
   const uint64_t id = work.id;
   bool promoted = false;
   work.play.Advance(
