@@ -39,6 +39,7 @@ struct Entry {
 
 struct World {
   std::vector<Collider2D*> colliders;  // registration order
+  std::vector<Collider2D*> sweep;      // the last step's order on x: the next one starts from it
   std::vector<Rigidbody2D*> bodies;
   std::vector<Contact> contacts;       // sorted by key
   std::vector<Entry> entries;          // scratch of Simulate
@@ -164,6 +165,8 @@ void Physics2D::Unregister(Collider2D* c) {
   if (!c->registered_) return;
   c->registered_ = false;
   w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c), w.colliders.end());
+  if (c->inSweep_) w.sweep.erase(std::remove(w.sweep.begin(), w.sweep.end(), c), w.sweep.end());
+  c->inSweep_ = false;
   std::vector<Contact> ended;
   auto keep = std::stable_partition(w.contacts.begin(), w.contacts.end(),
                                     [c](const Contact& k) { return k.a != c && k.b != c; });
@@ -192,14 +195,35 @@ void Physics2D::Simulate() {
 
   w.entries.clear();
   IndexBodies(w);
-  for (Collider2D* c : w.colliders) {
+  auto add = [&](Collider2D* c) {
     Rigidbody2D* body = IndexedBody(w, c);
     w.entries.push_back({c->bounds(), c, body, body && !body->isStatic(), c->gameObject()->layer});
-  }
-  std::sort(w.entries.begin(), w.entries.end(), [](const Entry& x, const Entry& y) {
+  };
+  // Last step's order first: bodies move little between steps, so it is nearly sorted.
+  for (Collider2D* c : w.sweep) add(c);
+  size_t fresh = 0;
+  for (Collider2D* c : w.colliders)
+    if (!c->inSweep_) add(c), ++fresh;
+  // A total order (x, then the unique id), so any sort gives the same sequence.
+  auto before = [](const Entry& x, const Entry& y) {
     if (x.box.min.x != y.box.min.x) return x.box.min.x < y.box.min.x;
     return x.collider->id() < y.collider->id();
-  });
+  };
+  if (fresh > 8) {
+    std::sort(w.entries.begin(), w.entries.end(), before);
+  } else {
+    for (size_t i = 1; i < w.entries.size(); ++i) {
+      Entry e = w.entries[i];
+      size_t j = i;
+      for (; j > 0 && before(e, w.entries[j - 1]); --j) w.entries[j] = w.entries[j - 1];
+      w.entries[j] = e;
+    }
+  }
+  w.sweep.clear();
+  for (const Entry& e : w.entries) {
+    w.sweep.push_back(e.collider);
+    e.collider->inSweep_ = true;
+  }
 
   w.next.clear();
   const size_t n = w.entries.size();
