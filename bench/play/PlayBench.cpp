@@ -1,21 +1,21 @@
-// The cost of gameplay frames: one frame of a busy level, and a whole level played headless.
+// The cost of gameplay frames: one frame of a busy level in play, and a whole level played headless.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/data/DataController.h"
-#include "game/data/LevelConfig.h"
 #include "game/play/LevelPlayDriver.h"
 #include "game/play/MainGameScene.h"
 #include "game/play/MessageManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/system/DataFolder.h"
-#include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
 #include "tools/levels/LevelJson.h"
@@ -38,46 +38,59 @@ void Boot() {
   game::MainGameScene::Register();
 }
 
-// Five towers of six full floors: 120 objects, every one with a body and a label.
-std::string BusyLevel() {
-  std::string towers;
-  for (int t = 0; t < 5; ++t) {
-    std::string floors;
-    for (int f = 0; f < 6; ++f) {
-      std::string objects;
-      for (int i = 0; i < 4; ++i)
-        objects += std::string(i ? "," : "") + R"({"typeObject":"e_)" + std::to_string((f + i) % 8) + R"(","point":)" +
-                   std::to_string(1000 * (t + 1) + f * 10 + i) + "}";
-      floors += std::string(f ? "," : "") + R"({"data":[)" + objects + "]}";
-    }
-    towers += std::string(t ? "," : "") + R"({"listBlock":[)" + floors + "]}";
-  }
-  return R"({"listLevelData":[{"level":500,"typeLevel":2,"pointStart":5,"listTower":[)" + towers + "]}]}";
+// The solver's winning plan for a shipped level.
+std::vector<game::LevelPlayDriver::Move> PlanFor(int level) {
+  auto config = spire::levels::LevelJson::ParseConfig(plat::Resources::LoadText("Level_Config").value_or("{}"));
+  std::string plan;
+  for (const auto& l : config.listLevelData)
+    if (l.level == level) plan = spire::levels::Move::JoinPlan(spire::levels::LevelSolver::Solve(l).plan);
+  return game::LevelPlayDriver::ParsePlan(plan).value_or(std::vector<game::LevelPlayDriver::Move>{});
 }
 
+// One frame of level 200 in play, the bot making the solver's moves: the hero walks and fights,
+// skeletons animate, floors fall and the frame zooms. Each iteration is the next frame of the
+// level; when it is decided it is played again (untimed: the load and the opening second, where
+// nothing moves yet). Reports the median and the 99th percentile of the frames timed.
 void BM_BusyLevelFrame(benchmark::State& state) {
   Boot();
-  game::DataController::Instance->levelConfig =
-      std::make_shared<game::LevelConfig>(plat::json::FromJson<game::LevelConfig>(BusyLevel()));
-  game::DataController::Instance->currentLevel = 500;
-  plat::SceneManager::LoadScene(game::MainGameScene::kName);
+  const auto moves = PlanFor(200);
   plat::HeadlessRunner runner(1.0 / 60);
-  runner.RunSeconds(3);  // built, opening move over
-  for (auto _ : state) runner.RunFrames(1);
+  std::unique_ptr<game::LevelPlayDriver> driver;
+  auto restart = [&] {
+    driver.reset();
+    driver = std::make_unique<game::LevelPlayDriver>(moves);
+    driver->Begin(200);
+    runner.RunSeconds(1);
+  };
+  restart();
+  std::vector<double> micros;
+  for (auto _ : state) {
+    if (driver->finished()) {
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    runner.RunFrames(1);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
+    state.SetIterationTime(spent.count());
+    micros.push_back(spent.count() * 1e6);
+  }
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) { return micros.empty() ? 0.0 : micros[size_t(q * double(micros.size() - 1))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
   state.counters["objects"] = static_cast<double>(plat::Engine::Get().objectCount());
+  driver.reset();
   plat::Engine::Get().Reset();
 }
-BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyLevelFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // A shipped level with many moves, from the scene load to the win message.
 void BM_WholeLevelHeadless(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   Boot();
-  auto config = spire::levels::LevelJson::ParseConfig(plat::Resources::LoadText("Level_Config").value_or("{}"));
-  std::string plan;
-  for (const auto& l : config.listLevelData)
-    if (l.level == level) plan = spire::levels::Move::JoinPlan(spire::levels::LevelSolver::Solve(l).plan);
-  auto moves = game::LevelPlayDriver::ParsePlan(plan).value_or(std::vector<game::LevelPlayDriver::Move>{});
+  const auto moves = PlanFor(level);
   game::LevelPlayDriver::Outcome last;
   for (auto _ : state) {
     game::LevelPlayDriver driver(moves);

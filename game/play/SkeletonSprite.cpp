@@ -21,6 +21,15 @@ std::string SkeletonSprite::HeroSprite(const std::string& skinName) {
   return "hero";
 }
 
+SkeletonSprite::Pose SkeletonSprite::PoseOf(const std::string& name) {
+  if (Has(name, "die") || Has(name, "lose")) return Pose::Fall;
+  if (Has(name, "atk")) return Pose::Lunge;
+  if (Has(name, "run") || Has(name, "fly")) return Pose::Bounce;
+  if (Has(name, "win") || Has(name, "find") || Has(name, "get_key") || Has(name, "open")) return Pose::Hop;
+  if (Has(name, "active")) return Pose::Pulse;
+  return Pose::Idle;
+}
+
 void SkeletonSprite::Awake() {
   skeleton_ = gameObject()->GetComponentInParent<plat::SkeletonAnimation>();
   renderer_ = GetComponent<plat::SpriteRenderer>();
@@ -39,39 +48,54 @@ void SkeletonSprite::LateUpdate() {
     lastSkin_ = skeleton_->skinName();
     renderer_->sprite = HeroSprite(lastSkin_);
   }
-  auto entry = skeleton_->GetCurrent(0);
-  const std::string name = entry ? entry->animationName : std::string();
-  const double duration = entry && entry->duration > 0 ? entry->duration : 1.0;
-  const float time = entry ? float(entry->trackTime) : 0.0f;
+  const plat::AnimationClip* clip = skeleton_->CurrentClip(0);
+  const std::string& name = skeleton_->AnimationName();
+  if (name != poseAnimation_) {
+    poseAnimation_ = name;
+    pose_ = PoseOf(name);
+    showsActive_ = Has(name, "active");
+  }
+  const double duration = clip && clip->duration > 0 ? clip->duration : 1.0;
+  const float time = float(skeleton_->CurrentTrackTime(0));
   const float u = float(std::clamp(time / duration, 0.0, 1.0));  // progress of a one-shot entry
   const float clock = float(plat::Time::time());
   const float facing = faceLeft ? -1.0f : 1.0f;
 
   float dx = 0, dy = 0, sx = 1, sy = 1, rot = 0, alpha = 1;
-  if (Has(name, "die") || Has(name, "lose")) {
-    // Topple backwards and fade.
-    rot = -facing * 80.0f * std::min(1.0f, u * 2.0f);
-    dy = -20.0f * u;
-    alpha = 1.0f - 0.7f * u;
-  } else if (Has(name, "atk")) {
-    const float lunge = std::sin(std::min(1.0f, u * 1.4f) * kPi);
-    dx = facing * 45.0f * lunge;
-    rot = -facing * 10.0f * lunge;
-  } else if (Has(name, "run") || Has(name, "fly")) {
-    const float step = std::abs(std::sin(clock * 12.0f));
-    dy = 12.0f * step;
-    sy = 0.96f + 0.06f * step;
-  } else if (Has(name, "win") || Has(name, "find") || Has(name, "get_key") || Has(name, "open")) {
-    dy = 28.0f * std::abs(std::sin(clock * 6.0f));
-  } else if (Has(name, "active")) {
-    sy = 0.9f + 0.1f * std::abs(std::cos(clock * 10.0f));
-  } else {
-    // Idle: a slow breath, out of step between neighbours (by place, so pictures repeat run to run).
-    const float phase = transform()->parent() ? transform()->parent()->position().x * 1.7f : 0.0f;
-    sy = 1.0f + 0.03f * std::sin(clock * 3.0f + phase);
-    sx = 1.0f - 0.015f * std::sin(clock * 3.0f + phase);
+  switch (pose_) {
+    case Pose::Fall:
+      // Topple backwards and fade.
+      rot = -facing * 80.0f * std::min(1.0f, u * 2.0f);
+      dy = -20.0f * u;
+      alpha = 1.0f - 0.7f * u;
+      break;
+    case Pose::Lunge: {
+      const float lunge = std::sin(std::min(1.0f, u * 1.4f) * kPi);
+      dx = facing * 45.0f * lunge;
+      rot = -facing * 10.0f * lunge;
+      break;
+    }
+    case Pose::Bounce: {
+      const float step = std::abs(std::sin(clock * 12.0f));
+      dy = 12.0f * step;
+      sy = 0.96f + 0.06f * step;
+      break;
+    }
+    case Pose::Hop:
+      dy = 28.0f * std::abs(std::sin(clock * 6.0f));
+      break;
+    case Pose::Pulse:
+      sy = 0.9f + 0.1f * std::abs(std::cos(clock * 10.0f));
+      break;
+    case Pose::Idle: {
+      // Idle: a slow breath, out of step between neighbours (by place, so pictures repeat run to run).
+      const float phase = transform()->parent() ? transform()->parent()->position().x * 1.7f : 0.0f;
+      sy = 1.0f + 0.03f * std::sin(clock * 3.0f + phase);
+      sx = 1.0f - 0.015f * std::sin(clock * 3.0f + phase);
+      break;
+    }
   }
-  if (!activeSprite.empty()) renderer_->sprite = Has(name, "active") ? activeSprite : sprite;
+  if (!activeSprite.empty()) renderer_->sprite = showsActive_ ? activeSprite : sprite;
   transform()->localPosition = {dx, baseY + dy + (sy - 1.0f) * size.y * 0.5f, 0};
   transform()->localRotationZ = rot;
   renderer_->size = {size.x * sx, size.y * sy};

@@ -33,6 +33,12 @@ class SkeletonSprite : public plat::Component {
   plat::SkeletonAnimation* skeleton_ = nullptr;
   plat::SpriteRenderer* renderer_ = nullptr;
   std::string lastSkin_;
+  // The pose of the animation last seen, worked out from its name once, not every frame.
+  enum class Pose { Idle, Fall, Lunge, Bounce, Hop, Pulse };
+  static Pose PoseOf(const std::string& animation);
+  std::string poseAnimation_;
+  Pose pose_ = Pose::Idle;
+  bool showsActive_ = false;  // the animation is an "active" one (a sprung trap)
 };
 
 }  // namespace game

@@ -29,4 +29,15 @@ void ClipPlayback::Advance(Time::Ticks delta, const EventFn& onEvent, const Comp
   }
 }
 
+bool ClipPlayback::AdvanceQuietly(Time::Ticks delta) {
+  if (!clip_ || delta < 0) return false;
+  const Time::Ticks local = time_ + delta - cycleStart_;
+  if (local >= 0) {
+    if (next_ < clip_->events.size() && clip_->events[next_].ticks <= local) return false;
+    if (!done() && local >= clip_->durationTicks) return false;
+  }
+  time_ += delta;
+  return true;
+}
+
 }  // namespace plat

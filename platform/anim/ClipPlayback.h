@@ -20,6 +20,9 @@ class ClipPlayback {
   using EventFn = std::function<bool(const AnimationEventKey&)>;
   using CompleteFn = std::function<bool()>;
   void Advance(Time::Ticks delta, const EventFn& onEvent, const CompleteFn& onComplete);
+  // Advance for the common frame that passes no event and no end: moves time on and returns
+  // true; false (nothing changed) when Advance would report something.
+  bool AdvanceQuietly(Time::Ticks delta);
 
   const AnimationClip* clip() const { return clip_; }
   bool loop() const { return loop_; }

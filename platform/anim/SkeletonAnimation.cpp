@@ -95,6 +95,16 @@ std::optional<TrackEntry> SkeletonAnimation::GetCurrent(int track) const {
   return View(track, *tracks_[size_t(track)].current);
 }
 
+const AnimationClip* SkeletonAnimation::CurrentClip(int track) const {
+  if (track < 0 || track >= int(tracks_.size()) || !tracks_[size_t(track)].current) return nullptr;
+  return tracks_[size_t(track)].current->play.clip();
+}
+
+double SkeletonAnimation::CurrentTrackTime(int track) const {
+  if (track < 0 || track >= int(tracks_.size()) || !tracks_[size_t(track)].current) return 0;
+  return Time::TicksToSeconds(tracks_[size_t(track)].current->play.time());
+}
+
 bool SkeletonAnimation::SetSkin(const std::string& skinName) {
   if (!HasSkin(skinName)) {
     Log::Warning("SkeletonAnimation " + skeletonDataName + ": no skin \"" + skinName + "\"");
@@ -185,9 +195,15 @@ bool SkeletonAnimation::StartQueuedIfDue(int index, bool completedNow, Time::Tic
 
 void SkeletonAnimation::AdvanceTrack(int index, Time::Ticks delta, bool skipFresh) {
   if (!tracks_[size_t(index)].current) return;
+  Entry& current = *tracks_[size_t(index)].current;
+  if (skipFresh && current.setFrame == Time::frameCount()) return;
+  // Most frames pass no event and no end: no callback can run, so no copy is needed.
+  if (current.play.AdvanceQuietly(delta)) {
+    StartQueuedIfDue(index, false, 0);
+    return;
+  }
   // Work on a copy: a callback may replace the entry while it is being advanced.
-  Entry work = *tracks_[size_t(index)].current;
-  if (skipFresh && work.setFrame == Time::frameCount()) return;
+  Entry work = current;
   const uint64_t id = work.id;
   bool promoted = false;
   work.play.Advance(

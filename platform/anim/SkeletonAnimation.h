@@ -40,6 +40,10 @@ class SkeletonAnimation : public Component {
   void ClearTracks();
   const std::string& AnimationName() const;  // track 0's current entry ("" when none)
   std::optional<TrackEntry> GetCurrent(int track) const;
+  // The current entry's clip (null when none) and seconds since it started (0 when none),
+  // for callers that read them every frame without building a TrackEntry.
+  const AnimationClip* CurrentClip(int track) const;
+  double CurrentTrackTime(int track) const;
 
   bool SetSkin(const std::string& skinName);  // false (skin kept) when the data has no such skin
   bool HasSkin(const std::string& skinName) const;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -65,7 +67,13 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  // The frame phases a class overrides: the engine calls only those (AddComponent sets them).
+  enum PhaseBit : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+  template <class T> static constexpr uint8_t PhasesOf();
+
   GameObject* gameObject_ = nullptr;
+  uint64_t order_ = 0;  // registration order: its place in the engine's list
+  uint8_t phases_ = kAllPhases;
   std::shared_ptr<const bool> life_;
   bool enabled_ = true;
   bool awakened_ = false;
@@ -74,6 +82,28 @@ class Component {
   bool destroying_ = false;
   bool destroyed_ = false;     // OnDestroy done; memory goes at the end of the frame
 };
+
+// An override the check cannot see (private, or ambiguous) counts as one.
+template <class T>
+constexpr uint8_t Component::PhasesOf() {
+  uint8_t m = 0;
+  if constexpr (!requires { &T::FixedUpdate; }) {
+    m |= kFixedUpdate;
+  } else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
+    m |= kFixedUpdate;
+  }
+  if constexpr (!requires { &T::Update; }) {
+    m |= kUpdate;
+  } else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+    m |= kUpdate;
+  }
+  if constexpr (!requires { &T::LateUpdate; }) {
+    m |= kLateUpdate;
+  } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+    m |= kLateUpdate;
+  }
+  return m;
+}
 
 }  // namespace plat
 

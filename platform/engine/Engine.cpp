@@ -73,7 +73,12 @@ GameObject* Engine::NewObject(std::string name, Scene* scene) {
 
 Scene* Engine::CreationScene() { return buildScene_ ? buildScene_ : DefaultScene(); }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+  c->order_ = nextOrder_++;
+  components_.push_back(c);
+  for (int phase = 0; phase < 3; ++phase)
+    if (c->phases_ & (1u << phase)) phaseLists_[phase].push_back(c);
+}
 
 void Engine::RegisterRunner(RoutineRunner* r) {
   r->registered_ = true;
@@ -277,6 +282,7 @@ void Engine::FlushDestroys() {
         if (it != g->components_.end()) {
           componentGraveyard_.push_back(std::move(*it));
           g->components_.erase(it);
+          g->ComponentsChanged();
         }
         componentsDirty_ = true;
       }
@@ -285,9 +291,13 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Collect() {
-  if (componentsDirty_) {
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  // Every destroy pass marks this, so a frame without one has nothing to sweep.
+  const bool dirty = componentsDirty_;
+  if (dirty) {
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    for (auto& list : phaseLists_) std::erase_if(list, gone);
     componentsDirty_ = false;
   }
   std::erase_if(runners_, [](RoutineRunner* r) {
@@ -299,8 +309,9 @@ void Engine::Collect() {
     return false;
   });
   std::vector<std::unique_ptr<GameObject>> deadObjects;
-  for (auto& g : objects_)
-    if (g->dying_) deadObjects.push_back(std::move(g));
+  if (dirty)
+    for (auto& g : objects_)
+      if (g->dying_) deadObjects.push_back(std::move(g));
   if (!deadObjects.empty()) std::erase_if(objects_, [](const auto& g) { return !g; });
   std::vector<std::unique_ptr<Component>> deadComponents;
   deadComponents.swap(componentGraveyard_);
@@ -318,6 +329,7 @@ void Engine::DestroyEverything() {
   }
   objects_.clear();  // whatever callbacks kept creating
   components_.clear();
+  for (auto& list : phaseLists_) list.clear();
   pendingStart_.clear();
   runners_.clear();
 }
@@ -406,27 +418,58 @@ void Engine::RunStarts() {
   pendingStart_.clear();
 }
 
+// Entries that RunStarts would skip anyway: started, disabled (OnEnable queues them again)
+// or destroyed.
+void Engine::DropSettledStarts() {
+  std::erase_if(pendingStart_, [](Component* c) {
+    return c->started_ || !c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_;
+  });
+}
+
+// With no Start pending every live component has started, and one without this phase has
+// nothing to do: the phase list is enough. Once something waits for its Start (a component
+// enabled by another's call), the rest of the pass walks every component, since Start runs
+// at the component's own place in creation order.
+template <class F>
+void Engine::RunPhase(int phase, F&& f, const char* where) {
+  DropSettledStarts();
+  const size_t all = components_.size();  // later ones are new in this pass
+  const std::vector<Component*>& list = phaseLists_[phase];
+  const size_t n = list.size();
+  size_t i = 0;
+  for (; i < n && pendingStart_.empty(); ++i) {
+    Component* c = list[i];
+    if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+    Call(c, f, where);
+  }
+  if (pendingStart_.empty()) return;
+  size_t from = 0;
+  if (i > 0) {
+    const uint64_t last = list[i - 1]->order_;
+    auto end = components_.begin() + std::ptrdiff_t(all);
+    from = size_t(std::lower_bound(components_.begin(), end, last,
+                                   [](Component* c, uint64_t o) { return c->order_ < o; }) -
+                  components_.begin()) + 1;
+  }
+  const unsigned bit = 1u << phase;
+  for (size_t k = from; k < all; ++k) {
+    Component* c = components_[k];
+    if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
+    if (EnsureStarted(c) && (c->phases_ & bit)) Call(c, f, where);
+  }
+}
+
 void Engine::RunFixed() {
   while (Time::NextFixedStep()) {
     Time::SetInFixedStep(true);
-    snapshot_.assign(components_.begin(), components_.end());
-    for (Component* c : snapshot_) {
-      if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
-      if (EnsureStarted(c)) Call(c, [](Component* x) { x->FixedUpdate(); }, "FixedUpdate");
-    }
+    RunPhase(0, [](Component* x) { x->FixedUpdate(); }, "FixedUpdate");
     RunHooks(fixedHooks_);
     RunRoutines(int(RoutineRunner::Phase::Fixed));
     Time::SetInFixedStep(false);
   }
 }
 
-void Engine::RunUpdate() {
-  snapshot_.assign(components_.begin(), components_.end());
-  for (Component* c : snapshot_) {
-    if (!c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
-    if (EnsureStarted(c)) Call(c, [](Component* x) { x->Update(); }, "Update");
-  }
-}
+void Engine::RunUpdate() { RunPhase(1, [](Component* x) { x->Update(); }, "Update"); }
 
 void Engine::RunRoutines(int phase) {
   if (runners_.empty()) return;
@@ -438,8 +481,11 @@ void Engine::RunRoutines(int phase) {
 }
 
 void Engine::RunLate() {
-  snapshot_.assign(components_.begin(), components_.end());
-  for (Component* c : snapshot_) {
+  // No Start here, so the list alone will do; by index, as LateUpdate may add components.
+  const std::vector<Component*>& list = phaseLists_[2];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
     // Not started yet means it came after Update: it starts next frame, before its first Update.
     if (!c->started_ || !c->enableCalled_ || c->destroying_ || c->gameObject_->destroying_) continue;
     Call(c, [](Component* x) { x->LateUpdate(); }, "LateUpdate");

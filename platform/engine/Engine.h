@@ -131,6 +131,9 @@ class Engine {
   void Collect();  // frees what the destroy pass left in the graveyard
   void SetSceneRecursive(GameObject* g, Scene* s);
   template <class F> void Call(Component* c, F&& f, const char* where);
+  // One FixedUpdate/Update pass over the components of its list present when it begins.
+  template <class F> void RunPhase(int phase, F&& f, const char* where);
+  void DropSettledStarts();
 
   // frame phases
   void RunStarts();
@@ -150,7 +153,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
-  std::vector<Component*> snapshot_;
+  // Per phase (FixedUpdate, Update, LateUpdate), in creation order: the components whose
+  // class overrides it. Lists only grow during a frame; Collect drops the destroyed.
+  std::vector<Component*> phaseLists_[3];
+  uint64_t nextOrder_ = 1;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startSnapshot_;
   std::vector<RoutineRunner*> runners_;

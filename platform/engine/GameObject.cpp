@@ -30,6 +30,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ComponentsChanged();
   Engine& e = Engine::Get();
   e.RegisterComponent(raw);
   if (dying_) return raw;  // added from OnDestroy: it goes with the object, silently

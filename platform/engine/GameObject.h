@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -67,10 +68,19 @@ class GameObject {
   explicit GameObject(std::string n);
   Component* Attach(std::unique_ptr<Component> c);
   static const std::vector<Component*>& AllComponents();
+  void ComponentsChanged() { lookups_.clear(); }
+
+  // GetComponent answers (null ones too) by type: a dynamic_cast over every component is the
+  // dearest thing in a frame, and the list changes only on AddComponent and Destroy.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
 
   Transform transform_{this};
   RoutineRunner runner_{this};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
   std::shared_ptr<const bool> life_;
   Scene* scene_ = nullptr;
   size_t index_ = 0;  // slot in the engine's object table
@@ -102,15 +112,21 @@ T* GameObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
   auto c = std::make_unique<T>(std::forward<A>(args)...);
   T* raw = c.get();
+  raw->phases_ = Component::PhasesOf<T>();
   Attach(std::move(c));
   return raw;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const Lookup& l : lookups_)
+    if (l.type == type) return static_cast<T*>(l.found);
+  T* found = nullptr;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+  lookups_.push_back({type, found});
+  return found;
 }
 
 template <class T>

@@ -39,6 +39,7 @@ class Collider2D : public Component {
   friend class Physics2D;
   uint64_t id_;
   bool registered_ = false;
+  bool inSweep_ = false;  // in the physics world's sweep order of the last step
 };
 
 }  // namespace plat

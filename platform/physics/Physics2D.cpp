@@ -39,10 +39,12 @@ struct Entry {
 
 struct World {
   std::vector<Collider2D*> colliders;  // registration order
+  std::vector<Collider2D*> sweep;      // the last step's order on x: the next one starts from it
   std::vector<Rigidbody2D*> bodies;
   std::vector<Contact> contacts;       // sorted by key
   std::vector<Entry> entries;          // scratch of Simulate
   std::vector<Contact> next;           // scratch of Simulate
+  std::vector<std::pair<GameObject*, Rigidbody2D*>> bodyOf;  // scratch of Simulate: by object
   std::array<uint32_t, 32> layerMatrix;
   bool hitTriggers = true;
   bool simulating = false;
@@ -70,6 +72,26 @@ Rigidbody2D* FindBody(const Collider2D* c) {
     GameObject* g = t->gameObject();
     for (Rigidbody2D* b : w.bodies)
       if (b->gameObject() == g) return b;
+  }
+  return nullptr;
+}
+
+// FindBody for every collider of a step at once: each object's first registered body, sorted by
+// object, so an ancestor costs a binary search instead of a scan of every body.
+void IndexBodies(World& w) {
+  w.bodyOf.clear();
+  for (Rigidbody2D* b : w.bodies) w.bodyOf.emplace_back(b->gameObject(), b);
+  std::stable_sort(w.bodyOf.begin(), w.bodyOf.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  w.bodyOf.erase(std::unique(w.bodyOf.begin(), w.bodyOf.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                 w.bodyOf.end());
+}
+
+Rigidbody2D* IndexedBody(const World& w, const Collider2D* c) {
+  if (w.bodyOf.empty()) return nullptr;
+  for (const Transform* t = c->transform(); t; t = t->parent()) {
+    GameObject* g = t->gameObject();
+    auto it = std::lower_bound(w.bodyOf.begin(), w.bodyOf.end(), g, [](const auto& e, GameObject* o) { return e.first < o; });
+    if (it != w.bodyOf.end() && it->first == g) return it->second;
   }
   return nullptr;
 }
@@ -143,6 +165,8 @@ void Physics2D::Unregister(Collider2D* c) {
   if (!c->registered_) return;
   c->registered_ = false;
   w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c), w.colliders.end());
+  if (c->inSweep_) w.sweep.erase(std::remove(w.sweep.begin(), w.sweep.end(), c), w.sweep.end());
+  c->inSweep_ = false;
   std::vector<Contact> ended;
   auto keep = std::stable_partition(w.contacts.begin(), w.contacts.end(),
                                     [c](const Contact& k) { return k.a != c && k.b != c; });
@@ -170,14 +194,36 @@ void Physics2D::Simulate() {
   w.simulating = true;
 
   w.entries.clear();
-  for (Collider2D* c : w.colliders) {
-    Rigidbody2D* body = FindBody(c);
+  IndexBodies(w);
+  auto add = [&](Collider2D* c) {
+    Rigidbody2D* body = IndexedBody(w, c);
     w.entries.push_back({c->bounds(), c, body, body && !body->isStatic(), c->gameObject()->layer});
-  }
-  std::sort(w.entries.begin(), w.entries.end(), [](const Entry& x, const Entry& y) {
+  };
+  // Last step's order first: bodies move little between steps, so it is nearly sorted.
+  for (Collider2D* c : w.sweep) add(c);
+  size_t fresh = 0;
+  for (Collider2D* c : w.colliders)
+    if (!c->inSweep_) add(c), ++fresh;
+  // A total order (x, then the unique id), so any sort gives the same sequence.
+  auto before = [](const Entry& x, const Entry& y) {
     if (x.box.min.x != y.box.min.x) return x.box.min.x < y.box.min.x;
     return x.collider->id() < y.collider->id();
-  });
+  };
+  if (fresh > 8) {
+    std::sort(w.entries.begin(), w.entries.end(), before);
+  } else {
+    for (size_t i = 1; i < w.entries.size(); ++i) {
+      Entry e = w.entries[i];
+      size_t j = i;
+      for (; j > 0 && before(e, w.entries[j - 1]); --j) w.entries[j] = w.entries[j - 1];
+      w.entries[j] = e;
+    }
+  }
+  w.sweep.clear();
+  for (const Entry& e : w.entries) {
+    w.sweep.push_back(e.collider);
+    e.collider->inSweep_ = true;
+  }
 
   w.next.clear();
   const size_t n = w.entries.size();

@@ -7,6 +7,8 @@ namespace {
 template <class F>
 void Walk(const GameObject* g, F&& f) {
   for (const Transform* t = g ? g->transform() : nullptr; t; t = t->parent()) {
+    // Most ancestors hold no group; GetComponent knows that without a cast per component.
+    if (t->gameObject()->GetComponent<CanvasGroup>() == nullptr) continue;
     for (int i = 0; i < t->gameObject()->componentCount(); ++i) {
       auto* cg = dynamic_cast<CanvasGroup*>(t->gameObject()->GetComponentAt(i));
       if (!cg || !cg->enabled() || cg->isDestroying()) continue;

@@ -108,6 +108,12 @@ TEST_F(SkeletonTest, TimeScaleAndUnknownNames) {
   ASSERT_TRUE(cur.has_value());
   EXPECT_NEAR(cur->trackTime, 0.25, 1e-6);
   EXPECT_FALSE(sa->GetCurrent(3).has_value());
+  // The copy-free view tells the same.
+  ASSERT_NE(sa->CurrentClip(0), nullptr);
+  EXPECT_EQ(sa->CurrentClip(0)->name, "atk");
+  EXPECT_EQ(sa->CurrentTrackTime(0), cur->trackTime);
+  EXPECT_EQ(sa->CurrentClip(3), nullptr);
+  EXPECT_EQ(sa->CurrentTrackTime(3), 0);
 }
 
 TEST_F(SkeletonTest, GameTimeScaleZeroFreezesIt) {

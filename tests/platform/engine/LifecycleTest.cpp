@@ -208,6 +208,66 @@ TEST_F(EngineTest, DestroyingComponentAloneKeepsObject) {
   EXPECT_THAT(log, ElementsAre("G:Awake", "G:OnEnable", "G:OnDisable", "G:OnDestroy"));
 }
 
+// GetComponent remembers its answers per type; each must follow the component list as it changes.
+struct Listens {
+  virtual ~Listens() = default;
+};
+struct Heard : Component, Listens {};
+
+TEST_F(EngineTest, GetComponentFollowsAddsAndDestroys) {
+  GameObject* g = GameObject::Create("G");
+  EXPECT_EQ(g->GetComponent<Heard>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Listens>(), nullptr);
+  auto* r = AddRecorder(g, log);
+  auto* h = g->AddComponent<Heard>();
+  EXPECT_EQ(g->GetComponent<Heard>(), h);
+  EXPECT_EQ(g->GetComponent<Listens>(), static_cast<Listens*>(h));  // a cross-cast answer
+  EXPECT_EQ(g->GetComponent<Component>(), r);                       // the first one
+  Destroy(r);
+  EXPECT_EQ(g->GetComponent<Component>(), r);  // gone only at the end of the frame
+  runner.RunFrames(1);
+  EXPECT_EQ(g->GetComponent<Component>(), h);
+  Destroy(h);
+  runner.RunFrames(1);
+  EXPECT_EQ(g->GetComponent<Heard>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Listens>(), nullptr);
+  EXPECT_EQ(g->GetComponentInParent<Recorder>(), nullptr);
+}
+
+// A component without an Update, enabled by an earlier one's Update, starts at its own place in
+// that pass, so its LateUpdate runs in the same frame; one before the enabler waits a frame.
+struct Sleeper : Component {
+  std::vector<std::string>* log = nullptr;
+  void Start() override { log->push_back(name() + ":Start"); }
+  void LateUpdate() override { log->push_back(name() + ":LateUpdate"); }
+};
+struct Waker : Component {
+  std::vector<std::string>* log = nullptr;
+  std::vector<Component*> targets;
+  void Update() override {
+    log->push_back("Waker:Update");
+    for (Component* t : targets) t->SetEnabled(true);
+    targets.clear();
+  }
+};
+
+TEST_F(EngineTest, ComponentEnabledDuringUpdateStartsAtItsPlaceInThatPass) {
+  auto sleeper = [&](const char* name) {
+    auto* s = GameObject::Create(name)->AddComponent<Sleeper>();
+    s->log = &log;
+    s->SetEnabled(false);
+    return s;
+  };
+  Sleeper* before = sleeper("Before");
+  auto* w = GameObject::Create("W")->AddComponent<Waker>();
+  w->log = &log;
+  Sleeper* after = sleeper("After");
+  w->targets = {before, after};
+  runner.RunFrames(2);
+  EXPECT_THAT(log, ElementsAre("Waker:Update", "After:Start", "After:LateUpdate",  //
+                               "Before:Start", "Waker:Update", "Before:LateUpdate", "After:LateUpdate"));
+}
+
 // Spawns and destroys objects from Update; the iteration must stay safe and new
 // components must start before their first Update, at the latest in the next frame.
 struct Spawner : Component {

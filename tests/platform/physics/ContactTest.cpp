@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PhysicsTest& t) { t.Mover("A", -3, 0), t.Box("B", 0, 0, true); },
                     [](PhysicsTest&) { Obj("A")->transform()->localPosition = {-0.9f, 0.9f, 0}; }, {},
                     {"A:TriggerEnter:B", "B:TriggerEnter:A"}},
+        ContactCase{"a mover that jumps past another box to the far side still meets its new partner",
+                    [](PhysicsTest& t) { t.Mover("A", 6, 0), t.Box("B", 0, 0, true), t.Box("C", 3, 0, true); },
+                    [](PhysicsTest&) { Obj("A")->transform()->localPosition = {0.5f, 0, 0}; }, {},
+                    {"A:TriggerEnter:B", "B:TriggerEnter:A"}},
         ContactCase{"boxes that only share an edge do not touch",
                     [](PhysicsTest& t) { t.Mover("A", 0, 0), t.Box("B", 1, 0, true); }, Nothing, {}, {}},
         ContactCase{"two solids make a collision",
@@ -94,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Box("A", 0, 0, false, &kStatic), t.Box("B", 0.5f, 0, true);
                     },
                     Nothing, {}, {}},
+        ContactCase{"the nearest body counts: a static one under a moving parent keeps the pair still",
+                    [](PhysicsTest& t) {
+                      static constexpr RigidbodyType2D kStatic = RigidbodyType2D::Static;
+                      GameObject* parent = GameObject::Create("P");  // a body without a collider
+                      parent->transform()->localPosition = {20, 0, 0};
+                      parent->AddComponent<Rigidbody2D>();
+                      parent->AddComponent<ContactLog>(&t.log);
+                      t.Box("A", 0, 0, false, &kStatic)->transform()->SetParent(parent->transform(), false);
+                      t.Box("B", 20.5f, 0, true);
+                    },
+                    [](PhysicsTest&) { Obj("A")->GetComponent<Rigidbody2D>()->SetEnabled(false); }, {},
+                    {"A:TriggerEnter:B", "P:TriggerEnter:B", "B:TriggerEnter:A"}},
         ContactCase{"removing the body ends the contact",
                     [](PhysicsTest& t) { t.Mover("A", 0, 0), t.Box("B", 0.5f, 0, true); },
                     [](PhysicsTest&) { Obj("A")->GetComponent<Rigidbody2D>()->SetEnabled(false); },
