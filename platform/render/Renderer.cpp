@@ -105,6 +105,9 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync, bool software) {
+  // SDL would back a software renderer's window surface with a GL texture (a software GL on
+  // desktops without a GPU: a dozen rasteriser threads); X's shared memory is far cheaper.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* r = nullptr;
   if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
