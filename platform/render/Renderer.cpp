@@ -10,6 +10,7 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Image.h"
 #include "platform/render/Shape.h"
+#include "platform/render/SoftwareGl.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
@@ -105,8 +106,21 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync, bool software) {
+  // SDL would back a software renderer's window surface with a GL texture (a software GL on
+  // desktops without a GPU: a dozen rasteriser threads); X's shared memory is far cheaper.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* r = nullptr;
   if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  // A GL without a GPU behind it rasterises on the CPU at several times the cost of SDL's
+  // software renderer, which also draws the same pictures as the headless screenshots.
+  if (r) {
+    const std::string gl = GlRendererName(r);
+    if (IsSoftwareGl(gl)) {
+      Log::Info("GL renderer \"" + gl + "\" draws on the CPU; using the software renderer");
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
+  }
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     Log::Error(std::string("Cannot create a renderer for the window: ") + SDL_GetError());

@@ -100,6 +100,20 @@ TEST_F(FrontEndTest, HeadlessRunSavesAScreenshotAfterTheGivenTime) {
   EXPECT_EQ(FrontEnd().Run(o), 1);
 }
 
+// A software-drawn window must not ask SDL for a GL texture behind its surface: without a GPU
+// that is a software GL with a thread per core, costlier than the drawing itself.
+TEST_F(FrontEndTest, SoftwareWindowSurfaceIsNotBackedByGl) {
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  FrontEndOptions o;
+  o.audio = false;
+  o.softwareRenderer = true;
+  FrontEnd fe;
+  ASSERT_TRUE(fe.Open(o)) << SDL_GetError();
+  const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_STREQ(hint, "0");
+}
+
 TEST_F(FrontEndTest, WindowEventsReachInputAndTheEngine) {
   Button* play = BuildMenu();
   int clicks = 0;
