@@ -17,6 +17,7 @@
 #include "platform/system/FileReader.h"
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
+#include "platform/system/Prefs.h"
 #include "platform/ui/Button.h"
 #include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
@@ -192,6 +193,12 @@ void ScriptedPlay::PinTables() {
 
 void ScriptedPlay::BeginLevel(bool follow) {
   const int level = setup_.levels[index_];
+  // Level 10 would invite the player to the menu's skin lesson with a notice that takes the
+  // level's presses and whose OK leaves the level: a scripted run plays the level instead.
+  if (level == 10 && !plat::Prefs::HasKey("done_tutorial_skin")) {
+    plat::Log::Info("Scripted play: the skin lesson is skipped");
+    plat::Prefs::SetInt("done_tutorial_skin", 1);
+  }
   std::vector<LevelPlayDriver::Move> plan;
   std::string note;
   if (setup_.autoplay) {
@@ -293,6 +300,28 @@ bool ScriptedPlay::PressableCentre(const std::string& name, float& x, float& y) 
   return true;
 }
 
+// A notice over the level takes every press until its OK is pressed, as a player would; the
+// driver waits meanwhile (the hero is not ready under a modal cover).
+bool ScriptedPlay::CloseNotice(double now) {
+  if (pointerDown_) {
+    plat::Input::InjectPointerUp(pressX_, pressY_);
+    pointerDown_ = false;
+    return true;
+  }
+  if (!PressableCentre(kNoticeButton, pressX_, pressY_)) {
+    noticeSince_ = noticePressedAt_ = -1;
+    return false;
+  }
+  // Pressed once it has settled on screen, and not again while it closes.
+  if (noticeSince_ < 0) noticeSince_ = now;
+  if (now - noticeSince_ < kPanelSettle || (noticePressedAt_ >= 0 && now - noticePressedAt_ < 1.0)) return true;
+  plat::Log::Info(std::string("Scripted play: pressing ") + kNoticeButton);
+  plat::Input::InjectPointerDown(pressX_, pressY_);
+  pointerDown_ = true;
+  noticePressedAt_ = now;
+  return true;
+}
+
 std::string ScriptedPlay::PanelButton(bool won) {
   float x = 0, y = 0;
   if (!won) return kReplayButton;
@@ -355,6 +384,7 @@ void ScriptedPlay::OnFrame() {
       }
       return;
     case Phase::Playing: {
+      if (CloseNotice(now)) return;
       const LevelPlayDriver::Outcome& o = driver_->outcome();
       std::string note;
       bool over = driver_->finished();

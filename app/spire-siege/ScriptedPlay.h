@@ -40,6 +40,7 @@ class ScriptedPlay {
   static constexpr const char* kNextButton = "BtnNext";
   static constexpr const char* kGiftNextButton = "BtnContinue";  // "No, thanks" of the skin gift
   static constexpr const char* kReplayButton = "BtnReplay";
+  static constexpr const char* kNoticeButton = "BtnOk";  // a notice over the level, closed first
 
   struct Setup {
     std::vector<int> levels;
@@ -110,6 +111,8 @@ class ScriptedPlay {
   double pressedAt_ = -1;
   int presses_ = 0;
   int replays_ = 0;
+  bool CloseNotice(double now);
+  double noticeSince_ = -1, noticePressedAt_ = -1;
   bool pointerDown_ = false;
   float pressX_ = 0, pressY_ = 0;
 };

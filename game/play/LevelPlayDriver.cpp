@@ -20,6 +20,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/UiRaycastTarget.h"
 #include "platform/input/Screen.h"
 
 namespace game {
@@ -139,6 +140,9 @@ bool LevelPlayDriver::HeroReady() {
   if (hero == nullptr || level == nullptr || !level->built() || !level->introDecided() || level->levelOver()) return false;
   if (!hero->canDragChangeBlock || hero->onDag || hero->state == PlayerState::RUN || hero->busy()) return false;
   if (level->towerChanging()) return false;
+  // A modal cover (a notice) takes every press until it is closed.
+  for (plat::UiRaycastTarget* cover : plat::GameObject::FindObjectsOfType<plat::UiRaycastTarget>())
+    if (cover->blocksWorld && cover->isActiveAndEnabled()) return false;
   // A finger aims at where a floor stands: not at one still falling into a cleared floor's place.
   for (FloorStack* stack : plat::GameObject::FindObjectsOfType<FloorStack>())
     if (!stack->settled()) return false;
