@@ -23,6 +23,9 @@
 #include "server/ConfigRoutes.h"
 #include "server/ConnectionDropper.h"
 #include "server/ConsolePassword.h"
+#include "server/ConsoleReportRoutes.h"
+#include "server/ConsoleReports.h"
+#include "server/ConsoleSummary.h"
 #include "server/ConsoleRoutes.h"
 #include "server/Db.h"
 #include "server/EventRoutes.h"
@@ -109,6 +112,8 @@ struct OrqServer::Impl {
         users(db),
         tokens(db),
         events(db),
+        summary(db),
+        reports(db),
         profiles(db),
         updates(db),
         bugs(db),
@@ -118,6 +123,9 @@ struct OrqServer::Impl {
         ads(db),
         requestLog(options.requestLogFile, LogLimits(options)) {
     if (options.console) consolePasswordHash = ConsolePasswordHash(options);
+    events.SetObserver([this](const Session& session, std::int64_t ticks, const std::vector<EventRecord>& batch) {
+      summary.Add(session, ticks, batch);
+    });
     if (!options.faultsFile.empty()) {
       try {
         faults.SetFromJson(TextFile::Read(options.faultsFile));
@@ -150,6 +158,8 @@ struct OrqServer::Impl {
   UserStore users;
   TokenStore tokens;
   EventStore events;
+  ConsoleSummary summary;
+  ConsoleReports reports;
   UserProfileStore profiles;
   AppUpdateStore updates;
   BugReportStore bugs;
@@ -221,6 +231,7 @@ void OrqServer::Impl::Configure() {
     config.pagesDir = options.consolePagesDir;
     config.chartJsFile = ORQ_CHART_JS;
     console = std::make_unique<ConsoleRoutes>(*http, db, std::move(config));
+    ConsoleReportRoutes::Register(*console, reports);
   }
 }
 
@@ -313,6 +324,7 @@ void OrqServer::Reset() {
   impl_->faults.Clear();
   impl_->requestLog.Clear();
   impl_->events.Clear();
+  impl_->summary.Clear();
 }
 
 const ServerSettings& OrqServer::Settings() const { return impl_->options.settings; }

@@ -149,6 +149,9 @@ document.getElementById('logout').addEventListener('click', async () => {
 document.getElementById('filters').addEventListener('submit', (ev) => { ev.preventDefault(); showPage(); });
 window.addEventListener('hashchange', showPage);
 
-fetch('/console/api/session', { credentials: 'same-origin' })
-  .then((res) => (res.ok ? res.json().then(showApp) : showLogin()))
-  .catch(showLogin);
+// After every page module has added itself.
+document.addEventListener('DOMContentLoaded', () => {
+  fetch('/console/api/session', { credentials: 'same-origin' })
+    .then((res) => (res.ok ? res.json().then(showApp) : showLogin()))
+    .catch(showLogin);
+});

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "ConsoleClient.h"
 #include "TestServer.h"
 #include "server/ConsolePassword.h"
 #include "server/LoginThrottle.h"
@@ -16,32 +17,10 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr const char* kPassword = "correct horse battery";
+constexpr const char* kPassword = ConsoleClient::kPassword;
 
-ServerOptions ConsoleOptions() {
-  ServerOptions o = TestServer::HttpOptions();
-  o.console = true;
-  // Few iterations keep the tests quick; the format is the real one.
-  o.settings.consolePasswordHash = ConsolePassword::Hash(kPassword, 1000);
-  return o;
-}
-
-std::string CookieOf(const httplib::Result& res) {
-  const std::string set = res->get_header_value("Set-Cookie");
-  return set.substr(0, set.find(';'));
-}
-
-struct SignedIn {
-  std::string cookie;  // "orq_console=..."
-  std::string csrf;
-};
-
-SignedIn SignIn(httplib::Client& cli, const std::string& name = "alice") {
-  auto res = cli.Post("/console/api/login", json{{"name", name}, {"password", kPassword}}.dump(), "application/json");
-  EXPECT_TRUE(res);
-  EXPECT_EQ(res->status, 200) << res->body;
-  return {CookieOf(res), json::parse(res->body)["csrfToken"].get<std::string>()};
-}
+ServerOptions ConsoleOptions() { return ConsoleClient::Options(); }
+std::string CookieOf(const httplib::Result& res) { return ConsoleClient::CookieOf(res); }
 
 TEST(ConsolePasswordTest, VerifiesOnlyTheRightPasswordAgainstAWellFormedHash) {
   const std::string hash = ConsolePassword::Hash("s3cret", 1000);
@@ -141,7 +120,7 @@ TEST(ConsoleSecurityTest, SignsInWithAStrictHttpOnlyCookieAndGuardsChangesWithTh
   EXPECT_EQ(json::parse(session->body)["csrfToken"], csrf);
 
   // A change: refused without the token, with another's token, and passed with its own.
-  const SignedIn bob = SignIn(*cli, "bob");
+  const ConsoleClient bob(*cli, "bob");
   for (const httplib::Headers& headers : {httplib::Headers{{"Cookie", cookie}},
                                           httplib::Headers{{"Cookie", cookie}, {"X-CSRF-Token", bob.csrf}},
                                           httplib::Headers{{"Cookie", cookie}, {"X-CSRF-Token", ""}}}) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "server/EventRecord.h"
+#include "server/Session.h"
+
+namespace orq_server {
+
+class Db;
+
+// The console's summary tables, brought up to date as each batch is stored,
+// so its pages read a few indexed rows per day instead of every event.
+//   console_devices      one row per app and device: first day, last event, furthest level
+//   console_device_days  which devices were active on a day (for counting them once)
+//   console_day_totals   per day, app and SDK version: active and new devices, sessions, play time
+//   console_level_days   per day, app, version and level: starts, wins, losses, quits
+//   console_level_durations  the same, per duration bucket of ended levels (for percentiles)
+class ConsoleSummary {
+ public:
+  // Events of one device further apart than this start a new session.
+  static constexpr std::int64_t kSessionGapSeconds = 30 * 60;
+
+  explicit ConsoleSummary(Db& db);
+  // The caller holds the Db lock inside a transaction (EventStore's observer).
+  void Add(const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events);
+  void Clear();  // takes the lock
+
+  // Seconds stored exactly up to 10 minutes, then in 10 s steps to an hour, then in minutes.
+  static int DurationBucket(double seconds);
+
+ private:
+  Db& db_;
+};
+
+}  // namespace orq_server
