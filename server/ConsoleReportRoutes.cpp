@@ -30,6 +30,12 @@ void ConsoleReportRoutes::Register(ConsoleRoutes& console, const ConsoleReports&
   console.Read("progression", [&reports](ConsoleRoutes::Call& call) {
     ConsoleRoutes::ReplyJson(call.res, reports.Progression(FilterOf(call.req)).dump());
   });
+  console.Read("economy", [&reports](ConsoleRoutes::Call& call) {
+    ConsoleRoutes::ReplyJson(call.res, reports.Economy(FilterOf(call.req)).dump());
+  });
+  console.Read("ads", [&reports](ConsoleRoutes::Call& call) {
+    ConsoleRoutes::ReplyJson(call.res, reports.Ads(FilterOf(call.req)).dump());
+  });
   console.Read("choices", [&reports](ConsoleRoutes::Call& call) {
     ConsoleRoutes::ReplyJson(call.res, reports.Choices().dump());
   });

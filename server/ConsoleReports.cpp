@@ -119,6 +119,106 @@ json ConsoleReports::Progression(const Filter& filter) const {
   return {{"levels", std::move(levels)}, {"stopLevel", stopLevel}};
 }
 
+json ConsoleReports::Economy(const Filter& filter) const {
+  auto flowName = [](std::int64_t flow) -> json {
+    if (flow == 1) return "earn";
+    if (flow == 2) return "spend";
+    return flow;
+  };
+  auto lock = db_.Lock();
+  json perDay = json::array();
+  {
+    auto st = db_.Prepare(std::string("SELECT day, currency, flow, SUM(amount) FROM console_resource_days") + kWhere +
+                          " GROUP BY day, currency, flow ORDER BY day, currency, flow");
+    BindFilter(st, filter);
+    while (st.Step()) {
+      perDay.push_back({{"day", ConsoleDay::ToText(static_cast<int>(st.ColumnInt64(0)))},
+                        {"currency", st.ColumnText(1)},
+                        {"flow", flowName(st.ColumnInt64(2))},
+                        {"amount", st.ColumnInt64(3)}});
+    }
+  }
+  json sources = json::array();
+  {
+    auto st = db_.Prepare(std::string("SELECT currency, flow, source, SUM(amount), SUM(events) FROM console_resource_days") +
+                          kWhere + " GROUP BY currency, flow, source ORDER BY SUM(amount) DESC, currency, flow, source");
+    BindFilter(st, filter);
+    while (st.Step()) {
+      sources.push_back({{"currency", st.ColumnText(0)},
+                         {"flow", flowName(st.ColumnInt64(1))},
+                         {"source", st.ColumnText(2)},
+                         {"amount", st.ColumnInt64(3)},
+                         {"events", st.ColumnInt64(4)}});
+    }
+  }
+  return {{"perDay", std::move(perDay)}, {"sources", std::move(sources)}};
+}
+
+json ConsoleReports::Ads(const Filter& filter) const {
+  auto lock = db_.Lock();
+  std::map<int, json> days;
+  auto dayRow = [&](int day) -> json& {
+    json& d = days[day];
+    if (d.is_null()) {
+      d = {{"day", ConsoleDay::ToText(day)}, {"impressions", 0}, {"revenue", 0.0}, {"shows", 0}, {"clicks", 0}};
+    }
+    return d;
+  };
+  {
+    auto st = db_.Prepare(std::string("SELECT day, SUM(impressions), SUM(revenue) FROM console_impression_days") +
+                          kWhere + " GROUP BY day");
+    BindFilter(st, filter);
+    while (st.Step()) {
+      json& d = dayRow(static_cast<int>(st.ColumnInt64(0)));
+      d["impressions"] = st.ColumnInt64(1);
+      d["revenue"] = st.ColumnDouble(2);
+    }
+  }
+  {
+    auto st = db_.Prepare(std::string("SELECT day, action, SUM(actions) FROM console_ad_action_days") + kWhere +
+                          " AND action IN (1, 2) GROUP BY day, action");
+    BindFilter(st, filter);
+    while (st.Step()) {
+      dayRow(static_cast<int>(st.ColumnInt64(0)))[st.ColumnInt64(1) == 1 ? "shows" : "clicks"] = st.ColumnInt64(2);
+    }
+  }
+  json perDay = json::array();
+  for (auto& [day, row] : days) perDay.push_back(std::move(row));
+
+  json placements = json::array();
+  {
+    auto st = db_.Prepare(std::string("SELECT placement, ad_type,"
+                                      " SUM(CASE WHEN action = 1 THEN actions ELSE 0 END),"
+                                      " SUM(CASE WHEN action = 2 THEN actions ELSE 0 END),"
+                                      " SUM(CASE WHEN action = 3 THEN actions ELSE 0 END)"
+                                      " FROM console_ad_action_days") +
+                          kWhere + " GROUP BY placement, ad_type ORDER BY placement, ad_type");
+    BindFilter(st, filter);
+    while (st.Step()) {
+      placements.push_back({{"placement", st.ColumnText(0)},
+                            {"adType", st.ColumnText(1)},
+                            {"shows", st.ColumnInt64(2)},
+                            {"clicks", st.ColumnInt64(3)},
+                            {"views", st.ColumnInt64(4)}});
+    }
+  }
+  json networks = json::array();
+  {
+    auto st = db_.Prepare(std::string("SELECT network, ad_source, ad_type, SUM(impressions), SUM(revenue)"
+                                      " FROM console_impression_days") +
+                          kWhere + " GROUP BY network, ad_source, ad_type ORDER BY SUM(revenue) DESC, network, ad_source, ad_type");
+    BindFilter(st, filter);
+    while (st.Step()) {
+      networks.push_back({{"network", st.ColumnText(0)},
+                          {"adSource", st.ColumnText(1)},
+                          {"adType", st.ColumnText(2)},
+                          {"impressions", st.ColumnInt64(3)},
+                          {"revenue", st.ColumnDouble(4)}});
+    }
+  }
+  return {{"perDay", std::move(perDay)}, {"placements", std::move(placements)}, {"networks", std::move(networks)}};
+}
+
 json ConsoleReports::Choices() const {
   auto lock = db_.Lock();
   auto st = db_.Prepare("SELECT DISTINCT app_id, version FROM console_day_totals ORDER BY app_id, version");

@@ -26,6 +26,13 @@ class ConsoleReports {
   // {"levels": [{"level", "starts", "wins", "losses", "quits", "winRate", "medianSeconds",
   //  "p90Seconds", "reached", "stoppedHere"}...], "stopLevel": level most devices got no further than}
   nlohmann::json Progression(const Filter& filter) const;
+  // {"perDay": [{"day", "currency", "flow" ("earn"/"spend"/number), "amount"}...],
+  //  "sources": [{"currency", "flow", "source", "amount", "events"}...] largest first}
+  nlohmann::json Economy(const Filter& filter) const;
+  // {"perDay": [{"day", "impressions", "revenue", "shows", "clicks"}...],
+  //  "placements": [{"placement", "adType", "shows", "clicks", "views"}...],
+  //  "networks": [{"network", "adSource", "adType", "impressions", "revenue"}...]}
+  nlohmann::json Ads(const Filter& filter) const;
   // The apps and SDK versions seen, for the filters: [{"app", "version"}...]
   nlohmann::json Choices() const;
 

@@ -56,7 +56,20 @@ struct LevelCounts {
   std::int64_t outcome[4] = {0, 0, 0, 0};  // start, win, lose, quit
 };
 
-using DayKey = std::pair<int, std::string>;                    // day, version
+struct Amount {
+  std::int64_t sum = 0, events = 0;
+};
+struct Revenue {
+  std::int64_t impressions = 0;
+  double value = 0;
+};
+
+using DayKey = std::pair<int, std::string>;
+using ResourceKey = std::tuple<int, std::string, std::string, std::int64_t, std::string>;  // + currency, flow, source
+using AdActionKey = std::tuple<int, std::string, std::string, std::string, std::int64_t>;  // + placement, type, action
+using ImpressionKey = std::tuple<int, std::string, std::string, std::string, std::string>;  // + network, source, type
+
+std::string Text(const std::string* p) { return p ? *p : std::string(); }                    // day, version
 using LevelKey = std::tuple<int, std::string, std::int64_t>;   // day, version, level
 using BucketKey = std::tuple<int, std::string, std::int64_t, int>;
 
@@ -89,13 +102,29 @@ ConsoleSummary::ConsoleSummary(Db& db) : db_(db) {
       " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
       " bucket INTEGER NOT NULL, attempts BIGINT NOT NULL,"
       " PRIMARY KEY (day, app_id, version, level, bucket))");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS console_resource_days ("
+      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, currency TEXT NOT NULL,"
+      " flow BIGINT NOT NULL, source TEXT NOT NULL, amount BIGINT NOT NULL, events BIGINT NOT NULL,"
+      " PRIMARY KEY (day, app_id, version, currency, flow, source))");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS console_ad_action_days ("
+      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, placement TEXT NOT NULL,"
+      " ad_type TEXT NOT NULL, action BIGINT NOT NULL, actions BIGINT NOT NULL,"
+      " PRIMARY KEY (day, app_id, version, placement, ad_type, action))");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS console_impression_days ("
+      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, network TEXT NOT NULL,"
+      " ad_source TEXT NOT NULL, ad_type TEXT NOT NULL, impressions BIGINT NOT NULL, revenue DOUBLE PRECISION NOT NULL,"
+      " PRIMARY KEY (day, app_id, version, network, ad_source, ad_type))");
 }
 
 void ConsoleSummary::Clear() {
   auto lock = db_.Lock();
   for (const char* sql : {"DELETE FROM console_devices", "DELETE FROM console_device_days",
                           "DELETE FROM console_day_totals", "DELETE FROM console_level_days",
-                          "DELETE FROM console_level_durations"}) {
+                          "DELETE FROM console_level_durations", "DELETE FROM console_resource_days",
+                          "DELETE FROM console_ad_action_days", "DELETE FROM console_impression_days"}) {
     db_.Exec(sql);
   }
 }
@@ -133,6 +162,9 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
   std::map<DayKey, DayTotals> days;
   std::map<LevelKey, LevelCounts> levels;
   std::map<BucketKey, std::int64_t> buckets;
+  std::map<ResourceKey, Amount> resources;
+  std::map<AdActionKey, std::int64_t> adActions;
+  std::map<ImpressionKey, Revenue> impressions;
   std::int64_t latest = lastTicks.value_or(std::numeric_limits<std::int64_t>::min());
   for (const auto& e : events) {
     // The device's own (server-synchronised) time; the arrival time when it is missing or absurd.
@@ -161,6 +193,22 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
       if (status > 0) {
         if (auto d = Number(Param(e, "duration")); d && *d >= 0) ++buckets[{day, version, *level, DurationBucket(*d)}];
       }
+    } else if (e.eventName == "resource_log") {
+      const auto flow = Int(Param(e, "flowType"));
+      const auto amount = Int(Param(e, "amount"));
+      if (!flow || !amount) continue;
+      Amount& a = resources[{day, version, Text(Param(e, "currency")), *flow, Text(Param(e, "source"))}];
+      a.sum += *amount;
+      ++a.events;
+    } else if (e.eventName == "ads_log") {
+      const auto action = Int(Param(e, "actionType"));
+      if (!action) continue;
+      ++adActions[{day, version, Text(Param(e, "adWhere")), Text(Param(e, "adType")), *action}];
+    } else if (e.eventName == "ad_impression_log") {
+      Revenue& r = impressions[{day, version, Text(Param(e, "adPlatform")), Text(Param(e, "adSource")),
+                                Text(Param(e, "adType"))}];
+      ++r.impressions;
+      if (auto v = Number(Param(e, "value")); v && *v > 0) r.value += *v;
     }
   }
 
@@ -216,6 +264,38 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
     bucket.Reset();
     bucket.Bind(1, static_cast<std::int64_t>(std::get<0>(key))).Bind(2, app).Bind(3, std::get<1>(key))
         .Bind(4, std::get<2>(key)).Bind(5, static_cast<std::int64_t>(std::get<3>(key))).Bind(6, n).Run();
+  }
+
+  auto resource = db_.Prepare(
+      "INSERT INTO console_resource_days (day, app_id, version, currency, flow, source, amount, events)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (day, app_id, version, currency, flow, source)"
+      " DO UPDATE SET amount = console_resource_days.amount + excluded.amount,"
+      " events = console_resource_days.events + excluded.events");
+  for (const auto& [key, a] : resources) {
+    resource.Reset();
+    resource.Bind(1, static_cast<std::int64_t>(std::get<0>(key))).Bind(2, app).Bind(3, std::get<1>(key))
+        .Bind(4, std::get<2>(key)).Bind(5, std::get<3>(key)).Bind(6, std::get<4>(key)).Bind(7, a.sum)
+        .Bind(8, a.events).Run();
+  }
+  auto adAction = db_.Prepare(
+      "INSERT INTO console_ad_action_days (day, app_id, version, placement, ad_type, action, actions)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (day, app_id, version, placement, ad_type, action)"
+      " DO UPDATE SET actions = console_ad_action_days.actions + excluded.actions");
+  for (const auto& [key, n] : adActions) {
+    adAction.Reset();
+    adAction.Bind(1, static_cast<std::int64_t>(std::get<0>(key))).Bind(2, app).Bind(3, std::get<1>(key))
+        .Bind(4, std::get<2>(key)).Bind(5, std::get<3>(key)).Bind(6, std::get<4>(key)).Bind(7, n).Run();
+  }
+  auto impression = db_.Prepare(
+      "INSERT INTO console_impression_days (day, app_id, version, network, ad_source, ad_type, impressions, revenue)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (day, app_id, version, network, ad_source, ad_type)"
+      " DO UPDATE SET impressions = console_impression_days.impressions + excluded.impressions,"
+      " revenue = console_impression_days.revenue + excluded.revenue");
+  for (const auto& [key, r] : impressions) {
+    impression.Reset();
+    impression.Bind(1, static_cast<std::int64_t>(std::get<0>(key))).Bind(2, app).Bind(3, std::get<1>(key))
+        .Bind(4, std::get<2>(key)).Bind(5, std::get<3>(key)).Bind(6, std::get<4>(key)).Bind(7, r.impressions)
+        .BindDouble(8, r.value).Run();
   }
 
   db_.Prepare(

@@ -17,6 +17,9 @@ class Db;
 //   console_day_totals   per day, app and SDK version: active and new devices, sessions, play time
 //   console_level_days   per day, app, version and level: starts, wins, losses, quits
 //   console_level_durations  the same, per duration bucket of ended levels (for percentiles)
+//   console_resource_days    per day, app, version, currency, flow and source: amount, events
+//   console_ad_action_days   per day, app, version, placement, ad type and action: count
+//   console_impression_days  per day, app, version, network, ad source and ad type: impressions, revenue
 class ConsoleSummary {
  public:
   // Events of one device further apart than this start a new session.

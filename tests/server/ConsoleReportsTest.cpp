@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cmath>
+
 #include "ConsoleClient.h"
 #include "TestServer.h"
 #include "server/ConsoleDay.h"
@@ -35,16 +37,38 @@ json PlayTime(const std::string& at, const std::string& version, int seconds) {
           {"parameters", {{"utcTime", at}, {"sdkVersion", version}, {"duration", std::to_string(seconds)}}}};
 }
 
+json Event(const char* name, const std::string& at, json params) {
+  json p = {{"utcTime", at}, {"sdkVersion", "1.0"}};
+  p.update(params);
+  return {{"eventName", name}, {"parameters", p}};
+}
+
+json Resource(const std::string& at, const char* flow, const char* currency, const char* source, const char* amount) {
+  return Event("resource_log", at, {{"targetLevel", "3"}, {"flowType", flow}, {"currency", currency},
+                                    {"source", source}, {"sourceDetail", ""}, {"amount", amount}});
+}
+
+json AdAction(const std::string& at, const char* placement, const char* type, const char* action) {
+  return Event("ads_log", at, {{"targetLevel", "3"}, {"adType", type}, {"adWhere", placement}, {"actionType", action}});
+}
+
+json Impression(const std::string& at, const char* network, const char* source, const char* type, const char* value) {
+  return Event("ad_impression_log", at,
+               {{"targetLevel", "3"}, {"adPlatform", network}, {"adSource", source}, {"adType", type}, {"value", value}});
+}
+
+void Send(TestServer& ts, const std::string& device, const json& batch) {
+  auto cli = ts.Client();
+  const std::string token = ts.LoginToken(device);
+  auto res = cli->Post("/api/analytic/log/eventbatch", {{"Authorization", "Bearer " + token}}, batch.dump(),
+                       "application/json");
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200) << res->body;
+}
+
 // Three devices over two days; the figures in the tests below are worked out by hand from it.
 void SendFixture(TestServer& ts) {
-  auto cli = ts.Client();
-  auto send = [&](const std::string& device, const json& batch) {
-    const std::string token = ts.LoginToken(device);
-    auto res = cli->Post("/api/analytic/log/eventbatch", {{"Authorization", "Bearer " + token}}, batch.dump(),
-                         "application/json");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-  };
+  auto send = [&](const std::string& device, const json& batch) { Send(ts, device, batch); };
   send("dev-a", json::array({Level(At(kDay1, 10, 0), "1.0", 1, "start", 0),
                              Level(At(kDay1, 10, 1), "1.0", 1, "win", 60),
                              Level(At(kDay1, 10, 2), "1.0", 2, "start", 0),
@@ -131,6 +155,57 @@ TEST_F(ConsoleReportsTest, ReportsNeedASignInAndRefuseBadDates) {
   EXPECT_EQ(console_.Get("/console/api/overview?to=yesterday")->status, 400);
   EXPECT_EQ(console_.GetJson("/console/api/choices"),
             json::parse(R"([{"app":"app-1","version":"1.0"},{"app":"app-1","version":"2.0"}])"));
+}
+
+TEST(ConsoleEconomyAdsTest, SumsCoinFlowsBySourceAndAdsByPlacementAndNetwork) {
+  TestServer ts(ConsoleClient::Options());
+  Send(ts, "dev-a", json::array({Resource(At(kDay1, 8, 0), "1", "coin", "level_win", "50"),
+                                 Resource(At(kDay1, 8, 1), "1", "coin", "daily", "20"),
+                                 Resource(At(kDay1, 8, 2), "2", "coin", "booster", "30"),
+                                 Resource(At(kDay1, 8, 3), "1", "coin", "level_win", "x"),
+                                 Resource(At(kDay2, 8, 0), "1", "coin", "level_win", "40"),
+                                 AdAction(At(kDay1, 8, 4), "level_end", "1", "1"),
+                                 AdAction(At(kDay1, 8, 5), "level_end", "1", "1"),
+                                 AdAction(At(kDay1, 8, 6), "level_end", "1", "2"),
+                                 Impression(At(kDay1, 8, 7), "Applovin", "admob", "interstitial", "0.012"),
+                                 Impression(At(kDay1, 8, 8), "Applovin", "admob", "interstitial", "0.008")}));
+  Send(ts, "dev-b", json::array({Resource(At(kDay1, 9, 0), "2", "coin", "booster", "10"),
+                                 Resource(At(kDay1, 9, 1), "1", "gem", "shop", "5"),
+                                 AdAction(At(kDay2, 9, 2), "shop", "2", "1"),
+                                 AdAction(At(kDay2, 9, 3), "shop", "2", "3"),
+                                 Impression(At(kDay2, 9, 4), "Ironsource", "unity", "videoReward", "0.05")}));
+  auto cli = ts.Client();
+  ConsoleClient console(*cli);
+
+  const json economy = console.GetJson("/console/api/economy");
+  EXPECT_EQ(economy["perDay"], json::parse(R"([
+    {"day":"2026-12-01","currency":"coin","flow":"earn","amount":70},
+    {"day":"2026-12-01","currency":"coin","flow":"spend","amount":40},
+    {"day":"2026-12-01","currency":"gem","flow":"earn","amount":5},
+    {"day":"2026-12-02","currency":"coin","flow":"earn","amount":40}])"));
+  EXPECT_EQ(economy["sources"], json::parse(R"([
+    {"currency":"coin","flow":"earn","source":"level_win","amount":90,"events":2},
+    {"currency":"coin","flow":"spend","source":"booster","amount":40,"events":2},
+    {"currency":"coin","flow":"earn","source":"daily","amount":20,"events":1},
+    {"currency":"gem","flow":"earn","source":"shop","amount":5,"events":1}])"));
+  EXPECT_EQ(console.GetJson("/console/api/economy?from=2026-12-02")["sources"].size(), 1u);
+
+  json ads = console.GetJson("/console/api/ads");
+  // Revenue in thousandths, so the sums compare exactly.
+  auto milli = [](json& rows) {
+    for (auto& r : rows) r["revenue"] = std::llround(r["revenue"].get<double>() * 1000);
+  };
+  milli(ads["perDay"]);
+  milli(ads["networks"]);
+  EXPECT_EQ(ads["perDay"], json::parse(R"([
+    {"day":"2026-12-01","impressions":2,"revenue":20,"shows":2,"clicks":1},
+    {"day":"2026-12-02","impressions":1,"revenue":50,"shows":1,"clicks":0}])"));
+  EXPECT_EQ(ads["placements"], json::parse(R"([
+    {"placement":"level_end","adType":"1","shows":2,"clicks":1,"views":0},
+    {"placement":"shop","adType":"2","shows":1,"clicks":0,"views":1}])"));
+  EXPECT_EQ(ads["networks"], json::parse(R"([
+    {"network":"Ironsource","adSource":"unity","adType":"videoReward","impressions":1,"revenue":50},
+    {"network":"Applovin","adSource":"admob","adType":"interstitial","impressions":2,"revenue":20}])"));
 }
 
 TEST(ConsoleReportsMathTest, PercentilesAndBuckets) {
