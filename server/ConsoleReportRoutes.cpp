@@ -23,7 +23,11 @@ ConsoleReports::Filter ConsoleReportRoutes::FilterOf(const httplib::Request& req
   return f;
 }
 
-void ConsoleReportRoutes::Register(ConsoleRoutes& console, const ConsoleReports& reports) {
+void ConsoleReportRoutes::Register(ConsoleRoutes& console, const ConsoleReports& reports,
+                                   const ConsolePlayers& players) {
+  console.Read("player", [&players](ConsoleRoutes::Call& call) {
+    ConsoleRoutes::ReplyJson(call.res, players.Find(call.req.get_param_value("q")).dump());
+  });
   console.Read("overview", [&reports](ConsoleRoutes::Call& call) {
     ConsoleRoutes::ReplyJson(call.res, reports.Overview(FilterOf(call.req)).dump());
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ConsolePlayers.h"
 #include "server/ConsoleReports.h"
 
 namespace httplib {
@@ -14,7 +15,7 @@ class ConsoleRoutes;
 // app, version, from and to (YYYY-MM-DD, inclusive).
 class ConsoleReportRoutes {
  public:
-  static void Register(ConsoleRoutes& console, const ConsoleReports& reports);
+  static void Register(ConsoleRoutes& console, const ConsoleReports& reports, const ConsolePlayers& players);
   // Throws std::invalid_argument (a 400) on a malformed date.
   static ConsoleReports::Filter FilterOf(const httplib::Request& req);
 };

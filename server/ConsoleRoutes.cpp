@@ -80,6 +80,7 @@ ConsoleRoutes::ConsoleRoutes(httplib::Server& http, Db& db, Config config)
       {"/console/", "index.html", "text/html; charset=utf-8"},
       {"/console/console.js", "console.js", "text/javascript; charset=utf-8"},
       {"/console/reports.js", "reports.js", "text/javascript; charset=utf-8"},
+      {"/console/players.js", "players.js", "text/javascript; charset=utf-8"},
       {"/console/console.css", "console.css", "text/css; charset=utf-8"},
   };
   for (const auto& page : kPages) {

@@ -23,6 +23,7 @@
 #include "server/ConfigRoutes.h"
 #include "server/ConnectionDropper.h"
 #include "server/ConsolePassword.h"
+#include "server/ConsolePlayers.h"
 #include "server/ConsoleReportRoutes.h"
 #include "server/ConsoleReports.h"
 #include "server/ConsoleSummary.h"
@@ -121,7 +122,8 @@ struct OrqServer::Impl {
         competitions(db),
         mails(db),
         ads(db),
-        requestLog(options.requestLogFile, LogLimits(options)) {
+        requestLog(options.requestLogFile, LogLimits(options)),
+        players(db, requestLog) {
     if (options.console) consolePasswordHash = ConsolePasswordHash(options);
     events.SetObserver([this](const Session& session, std::int64_t ticks, const std::vector<EventRecord>& batch) {
       summary.Add(session, ticks, batch);
@@ -168,6 +170,7 @@ struct OrqServer::Impl {
   MailStore mails;
   AdsStore ads;
   RequestLog requestLog;
+  ConsolePlayers players;
   FaultInjector faults;
   nlohmann::json seed;
   std::unique_ptr<ServerGate> gate;
@@ -231,7 +234,7 @@ void OrqServer::Impl::Configure() {
     config.pagesDir = options.consolePagesDir;
     config.chartJsFile = ORQ_CHART_JS;
     console = std::make_unique<ConsoleRoutes>(*http, db, std::move(config));
-    ConsoleReportRoutes::Register(*console, reports);
+    ConsoleReportRoutes::Register(*console, reports, players);
   }
 }
 
