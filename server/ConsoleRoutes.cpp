@@ -81,6 +81,7 @@ ConsoleRoutes::ConsoleRoutes(httplib::Server& http, Db& db, Config config)
       {"/console/console.js", "console.js", "text/javascript; charset=utf-8"},
       {"/console/reports.js", "reports.js", "text/javascript; charset=utf-8"},
       {"/console/players.js", "players.js", "text/javascript; charset=utf-8"},
+      {"/console/liveops.js", "liveops.js", "text/javascript; charset=utf-8"},
       {"/console/console.css", "console.css", "text/css; charset=utf-8"},
   };
   for (const auto& page : kPages) {

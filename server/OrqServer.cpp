@@ -22,6 +22,7 @@
 #include "server/CompetitionStore.h"
 #include "server/ConfigRoutes.h"
 #include "server/ConnectionDropper.h"
+#include "server/ConsoleLiveOps.h"
 #include "server/ConsolePassword.h"
 #include "server/ConsolePlayers.h"
 #include "server/ConsoleReportRoutes.h"
@@ -178,6 +179,7 @@ struct OrqServer::Impl {
   std::unique_ptr<Router> router;
   std::string consolePasswordHash;
   std::unique_ptr<ConsoleRoutes> console;
+  std::unique_ptr<ConsoleLiveOps> liveOps;
   std::vector<std::unique_ptr<RouteModule>> modules;
   std::thread thread;
   int port = 0;
@@ -235,6 +237,10 @@ void OrqServer::Impl::Configure() {
     config.chartJsFile = ORQ_CHART_JS;
     console = std::make_unique<ConsoleRoutes>(*http, db, std::move(config));
     ConsoleReportRoutes::Register(*console, reports, players);
+    // Fault rules are for development servers: the admin endpoints or environment 1.
+    liveOps = std::make_unique<ConsoleLiveOps>(db, SeedLoader::Stores{updates, competitions, profiles, mails, ads, sendy},
+                                               faults, options.admin || options.settings.environment == 1);
+    liveOps->Register(*console);
   }
 }
 
