@@ -1,5 +1,8 @@
 #include "server/ConsolePlayers.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "server/Db.h"
 #include "server/RequestLog.h"
 
@@ -80,22 +83,27 @@ json ConsolePlayers::Find(const std::string& query) const {
 
   // Log lines do not carry the (redacted) token, so a request is the device's
   // when its line names the device or the user: logins and most bodies do.
+  // A quick scan for the bare ids first; then the id must stand as a whole
+  // JSON string, in the line ("id") or inside its body text (\"id\").
   const auto lines = requestLog_.Lines();
   for (auto& u : users) {
-    // As a JSON string of the line ("id") or inside its body text (\"id\").
-    std::vector<std::string> needles;
-    for (const char* key : {"deviceId", "userId"}) {
-      const std::string quoted = json(u[key]).dump();
-      needles.push_back(quoted);
-      needles.push_back("\\\"" + quoted.substr(1, quoted.size() - 2) + "\\\"");
-    }
+    const std::string bare[] = {u["deviceId"].get<std::string>(), u["userId"].get<std::string>()};
+    struct Id {
+      std::boyer_moore_horspool_searcher<std::string::const_iterator> search;
+      std::string quoted, escaped;
+    };
+    std::vector<Id> ids;
+    for (const std::string& b : bare) ids.push_back({{b.begin(), b.end()}, "\"" + b + "\"", "\\\"" + b + "\\\""});
     json requests = json::array();
     for (auto it = lines.rbegin(); it != lines.rend() && requests.size() < kMaxRequests; ++it) {
       bool names = false;
-      for (const auto& n : needles) names = names || it->find(n) != std::string::npos;
-      if (names) {
-        requests.push_back(ParsedOrText(*it));
+      for (const auto& id : ids) {
+        if (std::search(it->begin(), it->end(), id.search) != it->end() &&
+            (it->find(id.quoted) != std::string::npos || it->find(id.escaped) != std::string::npos)) {
+          names = true;
+        }
       }
+      if (names) requests.push_back(ParsedOrText(*it));
     }
     u["requests"] = std::move(requests);
   }

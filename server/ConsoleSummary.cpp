@@ -131,10 +131,10 @@ void ConsoleSummary::Clear() {
 
 int ConsoleSummary::DurationBucket(double seconds) {
   if (!(seconds > 0)) return 0;
-  const auto s = static_cast<std::int64_t>(std::llround(seconds));
-  if (s <= 600) return static_cast<int>(s);
-  if (s <= 3600) return static_cast<int>(s / 10 * 10);
-  return static_cast<int>(std::min<std::int64_t>(s / 60 * 60, 1'000'000'000));
+  // Coarser as levels grow longer: few rows per level and day, percentiles within a step.
+  const auto s = std::min<std::int64_t>(std::llround(std::min(seconds, 1e9)), 1'000'000'000);
+  const std::int64_t step = s <= 60 ? 1 : s <= 300 ? 5 : s <= 900 ? 15 : s <= 3600 ? 60 : 300;
+  return static_cast<int>(s / step * step);
 }
 
 void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events) {

@@ -30,7 +30,7 @@ class ConsoleSummary {
   void Add(const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events);
   void Clear();  // takes the lock
 
-  // Seconds stored exactly up to 10 minutes, then in 10 s steps to an hour, then in minutes.
+  // Seconds exact to a minute, then in 5 s steps to 5 minutes, 15 s to 15, minutes to an hour, then 5 minutes.
   static int DurationBucket(double seconds);
 
  private:

@@ -215,8 +215,9 @@ TEST(ConsoleReportsMathTest, PercentilesAndBuckets) {
   EXPECT_EQ(ConsoleReports::Percentile(H{{1, 1}, {2, 1}, {3, 1}, {4, 1}}, 0.5), 2);
   EXPECT_EQ(ConsoleReports::Percentile(H{{1, 9}, {100, 1}}, 0.9), 1);
   EXPECT_EQ(ConsoleReports::Percentile(H{{1, 8}, {100, 2}}, 0.9), 100);
-  const std::pair<double, int> buckets[] = {{-3, 0}, {0.4, 0}, {12.6, 13}, {600, 600}, {605, 600},
-                                            {1234, 1230}, {3600, 3600}, {3661, 3660}, {7300, 7260}};
+  const std::pair<double, int> buckets[] = {{-3, 0},     {0.4, 0},     {12.6, 13},   {60, 60},
+                                            {63, 60},     {299, 295},   {605, 600},   {1234, 1200},
+                                            {3600, 3600}, {3661, 3600}, {7300, 7200}, {1e300, 999'999'900}};
   for (auto [seconds, bucket] : buckets) EXPECT_EQ(ConsoleSummary::DurationBucket(seconds), bucket) << seconds;
   EXPECT_EQ(ConsoleDay::ToText(kDay1), "2026-12-01");
   EXPECT_EQ(ConsoleDay::FromTicks(std::stoll(At(kDay2, 23, 59, 59))), kDay2);
