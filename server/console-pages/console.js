@@ -99,7 +99,28 @@ function ticksToText(ticks) {
 // Page modules add themselves here.
 function addPage(name, draw) { pages[name] = draw; }
 
+// One page drawn at a time: a request while drawing draws again once it is done.
+let drawing = null;
+let drawAgain = false;
 async function showPage() {
+  if (drawing) {
+    drawAgain = true;
+    return drawing;
+  }
+  drawing = (async () => {
+    do {
+      drawAgain = false;
+      await drawPage();
+    } while (drawAgain);
+  })();
+  try {
+    await drawing;
+  } finally {
+    drawing = null;
+  }
+}
+
+async function drawPage() {
   const name = (location.hash || '#overview').slice(1);
   const main = document.getElementById('page');
   while (charts.length) charts.pop().destroy();

@@ -193,7 +193,9 @@ def table(page, table_id):
 
 
 def open_page(page, name):
-    page.eval(f"location.hash = '#{name}'; document.getElementById('page').removeAttribute('data-ready'); true")
+    page.eval(f"""document.getElementById('page').removeAttribute('data-ready');
+                  if (location.hash === '#{name}') showPage(); else location.hash = '#{name}';
+                  true""")
     page.wait_for(f"document.getElementById('page').getAttribute('data-ready') === '{name}'", f"the {name} page")
 
 
@@ -264,9 +266,10 @@ def run(args, work):
 
         open_page(page, "overview")
         check(page.eval(CANVAS_DRAWN), "overview charts are drawn")
-        check(table(page, "overview-table") == [["2026-12-01", "2", "2", "3", "300", "10"],
-                                                ["2026-12-02", "2", "1", "2", "200", "10"]],
-              "overview table holds the seeded figures")
+        rows = table(page, "overview-table")
+        check(rows == [["2026-12-01", "2", "2", "3", "300", "10"],
+                       ["2026-12-02", "2", "1", "2", "200", "10"]],
+              f"overview table holds the seeded figures {rows}")
 
         open_page(page, "progression")
         check(page.eval(CANVAS_DRAWN), "progression funnel is drawn")
