@@ -187,6 +187,16 @@ CANVAS_DRAWN = """(() => {
 })()"""
 
 
+def drawn(page, seconds=10):
+    """Chart.js may paint a frame after the page has its data: allow it a moment."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if page.eval(CANVAS_DRAWN):
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def table(page, table_id):
     return page.eval(f"""[...document.querySelectorAll('#{table_id} tbody tr')]
         .map((tr) => [...tr.children].map((td) => td.textContent))""")
@@ -265,14 +275,14 @@ def run(args, work):
         check(not cookie_readable, "the session cookie is out of the page's reach (HttpOnly)")
 
         open_page(page, "overview")
-        check(page.eval(CANVAS_DRAWN), "overview charts are drawn")
+        check(drawn(page), "overview charts are drawn")
         rows = table(page, "overview-table")
         check(rows == [["2026-12-01", "2", "2", "3", "300", "10"],
                        ["2026-12-02", "2", "1", "2", "200", "10"]],
               f"overview table holds the seeded figures {rows}")
 
         open_page(page, "progression")
-        check(page.eval(CANVAS_DRAWN), "progression funnel is drawn")
+        check(drawn(page), "progression funnel is drawn")
         rows = table(page, "progression-table")
         check(rows == [["1", "4", "3", "1", "0", "75.0 %", "45", "60", "3", "1"],
                        ["2", "3", "1", "1", "1", "33.3 %", "120", "180", "2", "2"]],
@@ -282,13 +292,13 @@ def run(args, work):
               "the stop level's row is marked")
 
         open_page(page, "economy")
-        check(page.eval(CANVAS_DRAWN), "economy chart is drawn")
+        check(drawn(page), "economy chart is drawn")
         check(table(page, "economy-table") == [["coin", "earn", "level_win", "50", "1"],
                                                ["coin", "spend", "booster", "30", "1"]],
               "economy table holds the seeded figures")
 
         open_page(page, "ads")
-        check(page.eval(CANVAS_DRAWN), "ads charts are drawn")
+        check(drawn(page), "ads charts are drawn")
         check(table(page, "networks-table") == [["Applovin", "admob", "videoReward", "1", "0.0500"]],
               "ads table holds the seeded impression")
         check(table(page, "placements-table") == [["level_lose", "videoReward", "1", "0", "0"]],
