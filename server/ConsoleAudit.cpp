@@ -6,25 +6,23 @@
 namespace orq_server {
 
 ConsoleAudit::ConsoleAudit(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS console_audit ("
-      " audit_id BIGINT PRIMARY KEY,"
+      " audit_id " + db_.IdColumn() + ","
       " at_ticks BIGINT NOT NULL,"
       " operator_name TEXT NOT NULL,"
       " address TEXT NOT NULL,"
       " action TEXT NOT NULL,"
-      " detail TEXT NOT NULL)");
+      " detail TEXT NOT NULL)"});
 }
 
 void ConsoleAudit::Record(const std::string& operatorName, const std::string& address,
                           const std::string& action, const std::string& detail) {
   const std::int64_t now = Ticks::Now();
-  auto lock = db_.Lock();
-  // Ids are taken under the lock; no engine-specific auto-increment needed.
-  db_.Prepare(
-         "INSERT INTO console_audit (audit_id, at_ticks, operator_name, address, action, detail)"
-         " SELECT COALESCE(MAX(audit_id), 0) + 1, ?1, ?2, ?3, ?4, ?5 FROM console_audit")
+  auto sql = db_.Connect();
+  sql.Prepare(
+         "INSERT INTO console_audit (at_ticks, operator_name, address, action, detail)"
+         " VALUES (?1, ?2, ?3, ?4, ?5)")
       .Bind(1, now)
       .Bind(2, operatorName)
       .Bind(3, address)
@@ -34,8 +32,8 @@ void ConsoleAudit::Record(const std::string& operatorName, const std::string& ad
 }
 
 std::vector<ConsoleAudit::Entry> ConsoleAudit::Latest(int limit) const {
-  auto lock = db_.Lock();
-  auto st = db_.Prepare(
+  auto sql = db_.Connect();
+  auto st = sql.Prepare(
       "SELECT audit_id, at_ticks, operator_name, address, action, detail FROM console_audit"
       " ORDER BY audit_id DESC LIMIT ?1");
   st.Bind(1, static_cast<std::int64_t>(limit));

@@ -59,9 +59,9 @@ json ParsedOrText(const std::string& text) {
 json ConsoleLiveOps::List() const {
   json out = {{"mails", json::array()}, {"campaigns", json::array()}, {"media", json::array()}};
   for (const auto& [section, kind] : CompetitionSections()) out[section] = json::array();
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   {
-    auto st = db_.Prepare(
+    auto st = sql.Prepare(
         "SELECT t.template_id, t.app_id, t.trigger_point, t.type, t.titles_json, t.bodies_json, t.reward,"
         " t.reward_type, t.link, t.meta_data, t.lifetime_seconds,"
         " (SELECT COUNT(*) FROM user_mails m WHERE m.template_id = t.template_id),"
@@ -80,7 +80,7 @@ json ConsoleLiveOps::List() const {
   {
     std::map<int, std::string> sectionOf;
     for (const auto& [section, kind] : CompetitionSections()) sectionOf[kind] = section;
-    auto st = db_.Prepare(
+    auto st = sql.Prepare(
         "SELECT id, kind, app_id, score_type, trigger_point, event_type, end_ticks, end_claim_ticks, milestones,"
         " rewards_json, min_rating, max_rating,"
         " (SELECT COUNT(*) FROM competition_scores s WHERE s.kind = c.kind AND s.competition_id = c.id)"
@@ -95,13 +95,13 @@ json ConsoleLiveOps::List() const {
     }
   }
   {
-    auto st = db_.Prepare("SELECT id, pkn_id, priority, active FROM ad_campaigns ORDER BY priority DESC, id");
+    auto st = sql.Prepare("SELECT id, pkn_id, priority, active FROM ad_campaigns ORDER BY priority DESC, id");
     while (st.Step()) {
       out["campaigns"].push_back({{"id", st.ColumnText(0)}, {"pknId", st.ColumnText(1)},
                                   {"priority", st.ColumnInt64(2)}, {"active", st.ColumnInt64(3) != 0},
                                   {"ads", json::array()}});
     }
-    auto ads = db_.Prepare("SELECT campaign_id, type, url, name, install_link FROM ad_items ORDER BY campaign_id, id");
+    auto ads = sql.Prepare("SELECT campaign_id, type, url, name, install_link FROM ad_items ORDER BY campaign_id, id");
     while (ads.Step()) {
       for (auto& c : out["campaigns"]) {
         if (c["id"] == ads.ColumnText(0)) {
@@ -112,7 +112,7 @@ json ConsoleLiveOps::List() const {
     }
   }
   {
-    auto st = db_.Prepare("SELECT name, content_type, LENGTH(bytes) FROM ad_media ORDER BY name");
+    auto st = sql.Prepare("SELECT name, content_type, LENGTH(bytes) FROM ad_media ORDER BY name");
     while (st.Step()) {
       out["media"].push_back({{"name", st.ColumnText(0)}, {"contentType", st.ColumnText(1)}, {"bytes", st.ColumnInt64(2)}});
     }

@@ -25,8 +25,8 @@ json ConsolePlayers::Find(const std::string& query) const {
   json users = json::array();
   if (query.empty()) return users;
   {
-    auto lock = db_.Lock();
-    auto st = db_.Prepare(
+    auto sql = db_.Connect();
+    auto st = sql.Prepare(
         "SELECT u.user_id, u.app_id, u.device_id, u.version, u.os, u.sdk_version, u.created_ticks,"
         " u.last_login_ticks, d.last_ticks, c.code FROM users u"
         " LEFT JOIN console_devices d ON d.app_id = u.app_id AND d.device_id = u.device_id"
@@ -48,13 +48,13 @@ json ConsolePlayers::Find(const std::string& query) const {
     for (auto& u : users) {
       const std::string userId = u["userId"];
       json properties = json::object();
-      auto props = db_.Prepare("SELECT name, value_json FROM user_properties WHERE user_id = ?1 ORDER BY name");
+      auto props = sql.Prepare("SELECT name, value_json FROM user_properties WHERE user_id = ?1 ORDER BY name");
       props.Bind(1, userId);
       while (props.Step()) properties[props.ColumnText(0)] = ParsedOrText(props.ColumnText(1));
       u["properties"] = std::move(properties);
 
       json scores = json::array();
-      auto sc = db_.Prepare(
+      auto sc = sql.Prepare(
           "SELECT kind, competition_id, score, ticks FROM competition_scores WHERE user_id = ?1"
           " ORDER BY ticks DESC");
       sc.Bind(1, userId);
@@ -65,7 +65,7 @@ json ConsolePlayers::Find(const std::string& query) const {
       u["scores"] = std::move(scores);
 
       json mails = json::array();
-      auto m = db_.Prepare(
+      auto m = sql.Prepare(
           "SELECT m.mail_id, m.template_id, t.type, t.titles_json, t.reward, m.created_ticks, m.read, m.used,"
           " m.deleted, m.input_value FROM user_mails m LEFT JOIN mail_templates t ON t.template_id = m.template_id"
           " WHERE m.user_id = ?1 ORDER BY m.created_ticks DESC");

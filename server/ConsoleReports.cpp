@@ -38,8 +38,8 @@ int ConsoleReports::Percentile(const std::vector<std::pair<int, std::int64_t>>& 
 }
 
 json ConsoleReports::Overview(const Filter& filter) const {
-  auto lock = db_.Lock();
-  auto st = db_.Prepare(std::string("SELECT day, SUM(active_devices), SUM(new_devices), SUM(sessions),"
+  auto sql = db_.Connect();
+  auto st = sql.Prepare(std::string("SELECT day, SUM(active_devices), SUM(new_devices), SUM(sessions),"
                                     " SUM(play_seconds), SUM(events) FROM console_day_totals") +
                         kWhere + " GROUP BY day ORDER BY day");
   BindFilter(st, filter);
@@ -61,9 +61,9 @@ json ConsoleReports::Progression(const Filter& filter) const {
     std::vector<std::pair<int, std::int64_t>> durations;
   };
   std::map<std::int64_t, Row> rows;
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   {
-    auto st = db_.Prepare(std::string("SELECT level, SUM(starts), SUM(wins), SUM(losses), SUM(quits)"
+    auto st = sql.Prepare(std::string("SELECT level, SUM(starts), SUM(wins), SUM(losses), SUM(quits)"
                                       " FROM console_level_days") +
                           kWhere + " GROUP BY level");
     BindFilter(st, filter);
@@ -76,7 +76,7 @@ json ConsoleReports::Progression(const Filter& filter) const {
     }
   }
   {
-    auto st = db_.Prepare(std::string("SELECT level, bucket, SUM(attempts) FROM console_level_durations") + kWhere +
+    auto st = sql.Prepare(std::string("SELECT level, bucket, SUM(attempts) FROM console_level_durations") + kWhere +
                           " GROUP BY level, bucket ORDER BY level, bucket");
     BindFilter(st, filter);
     while (st.Step()) {
@@ -85,7 +85,7 @@ json ConsoleReports::Progression(const Filter& filter) const {
   }
   {
     // Devices seen in the range, by the furthest level they started (the version is per event, not per device).
-    auto st = db_.Prepare(
+    auto st = sql.Prepare(
         "SELECT max_level, COUNT(*) FROM console_devices WHERE last_day BETWEEN ?1 AND ?2"
         " AND (?3 = '' OR app_id = ?3) AND max_level > 0 GROUP BY max_level");
     st.Bind(1, static_cast<std::int64_t>(filter.fromDay))
@@ -125,10 +125,10 @@ json ConsoleReports::Economy(const Filter& filter) const {
     if (flow == 2) return "spend";
     return flow;
   };
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   json perDay = json::array();
   {
-    auto st = db_.Prepare(std::string("SELECT day, currency, flow, SUM(amount) FROM console_resource_days") + kWhere +
+    auto st = sql.Prepare(std::string("SELECT day, currency, flow, SUM(amount) FROM console_resource_days") + kWhere +
                           " GROUP BY day, currency, flow ORDER BY day, currency, flow");
     BindFilter(st, filter);
     while (st.Step()) {
@@ -140,7 +140,7 @@ json ConsoleReports::Economy(const Filter& filter) const {
   }
   json sources = json::array();
   {
-    auto st = db_.Prepare(std::string("SELECT currency, flow, source, SUM(amount), SUM(events) FROM console_resource_days") +
+    auto st = sql.Prepare(std::string("SELECT currency, flow, source, SUM(amount), SUM(events) FROM console_resource_days") +
                           kWhere + " GROUP BY currency, flow, source ORDER BY SUM(amount) DESC, currency, flow, source");
     BindFilter(st, filter);
     while (st.Step()) {
@@ -155,7 +155,7 @@ json ConsoleReports::Economy(const Filter& filter) const {
 }
 
 json ConsoleReports::Ads(const Filter& filter) const {
-  auto lock = db_.Lock();
+  auto sql = db_.Connect();
   std::map<int, json> days;
   auto dayRow = [&](int day) -> json& {
     json& d = days[day];
@@ -165,7 +165,7 @@ json ConsoleReports::Ads(const Filter& filter) const {
     return d;
   };
   {
-    auto st = db_.Prepare(std::string("SELECT day, SUM(impressions), SUM(revenue) FROM console_impression_days") +
+    auto st = sql.Prepare(std::string("SELECT day, SUM(impressions), SUM(revenue) FROM console_impression_days") +
                           kWhere + " GROUP BY day");
     BindFilter(st, filter);
     while (st.Step()) {
@@ -175,7 +175,7 @@ json ConsoleReports::Ads(const Filter& filter) const {
     }
   }
   {
-    auto st = db_.Prepare(std::string("SELECT day, action, SUM(actions) FROM console_ad_action_days") + kWhere +
+    auto st = sql.Prepare(std::string("SELECT day, action, SUM(actions) FROM console_ad_action_days") + kWhere +
                           " AND action IN (1, 2) GROUP BY day, action");
     BindFilter(st, filter);
     while (st.Step()) {
@@ -187,7 +187,7 @@ json ConsoleReports::Ads(const Filter& filter) const {
 
   json placements = json::array();
   {
-    auto st = db_.Prepare(std::string("SELECT placement, ad_type,"
+    auto st = sql.Prepare(std::string("SELECT placement, ad_type,"
                                       " SUM(CASE WHEN action = 1 THEN actions ELSE 0 END),"
                                       " SUM(CASE WHEN action = 2 THEN actions ELSE 0 END),"
                                       " SUM(CASE WHEN action = 3 THEN actions ELSE 0 END)"
@@ -204,7 +204,7 @@ json ConsoleReports::Ads(const Filter& filter) const {
   }
   json networks = json::array();
   {
-    auto st = db_.Prepare(std::string("SELECT network, ad_source, ad_type, SUM(impressions), SUM(revenue)"
+    auto st = sql.Prepare(std::string("SELECT network, ad_source, ad_type, SUM(impressions), SUM(revenue)"
                                       " FROM console_impression_days") +
                           kWhere + " GROUP BY network, ad_source, ad_type ORDER BY SUM(revenue) DESC, network, ad_source, ad_type");
     BindFilter(st, filter);
@@ -220,8 +220,8 @@ json ConsoleReports::Ads(const Filter& filter) const {
 }
 
 json ConsoleReports::Choices() const {
-  auto lock = db_.Lock();
-  auto st = db_.Prepare("SELECT DISTINCT app_id, version FROM console_day_totals ORDER BY app_id, version");
+  auto sql = db_.Connect();
+  auto st = sql.Prepare("SELECT DISTINCT app_id, version FROM console_day_totals ORDER BY app_id, version");
   json out = json::array();
   while (st.Step()) out.push_back({{"app", st.ColumnText(0)}, {"version", st.ColumnText(1)}});
   return out;

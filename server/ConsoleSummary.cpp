@@ -76,56 +76,48 @@ using BucketKey = std::tuple<int, std::string, std::int64_t, int>;
 }  // namespace
 
 ConsoleSummary::ConsoleSummary(Db& db) : db_(db) {
-  auto lock = db_.Lock();
-  db_.Exec(
+  db_.CreateSchema({
       "CREATE TABLE IF NOT EXISTS console_devices ("
       " app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
-      " first_day INTEGER NOT NULL, last_day INTEGER NOT NULL, last_ticks BIGINT NOT NULL,"
-      " max_level BIGINT NOT NULL, PRIMARY KEY (app_id, device_id))");
-  db_.Exec("CREATE INDEX IF NOT EXISTS console_devices_by_last_day ON console_devices (last_day, app_id, max_level)");
-  db_.Exec(
+      " first_day BIGINT NOT NULL, last_day BIGINT NOT NULL, last_ticks BIGINT NOT NULL,"
+      " max_level BIGINT NOT NULL, PRIMARY KEY (app_id, device_id))",
+      "CREATE INDEX IF NOT EXISTS console_devices_by_last_day ON console_devices (last_day, app_id, max_level)",
       "CREATE TABLE IF NOT EXISTS console_device_days ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, device_id TEXT NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, device_id))");
-  db_.Exec(
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, device_id TEXT NOT NULL,"
+      " PRIMARY KEY (day, app_id, version, device_id))",
       "CREATE TABLE IF NOT EXISTS console_day_totals ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL,"
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL,"
       " active_devices BIGINT NOT NULL, new_devices BIGINT NOT NULL, sessions BIGINT NOT NULL,"
-      " play_seconds BIGINT NOT NULL, events BIGINT NOT NULL, PRIMARY KEY (day, app_id, version))");
-  db_.Exec(
+      " play_seconds BIGINT NOT NULL, events BIGINT NOT NULL, PRIMARY KEY (day, app_id, version))",
       "CREATE TABLE IF NOT EXISTS console_level_days ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
       " starts BIGINT NOT NULL, wins BIGINT NOT NULL, losses BIGINT NOT NULL, quits BIGINT NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, level))");
-  db_.Exec(
+      " PRIMARY KEY (day, app_id, version, level))",
       "CREATE TABLE IF NOT EXISTS console_level_durations ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
-      " bucket INTEGER NOT NULL, attempts BIGINT NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, level, bucket))");
-  db_.Exec(
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
+      " bucket BIGINT NOT NULL, attempts BIGINT NOT NULL,"
+      " PRIMARY KEY (day, app_id, version, level, bucket))",
       "CREATE TABLE IF NOT EXISTS console_resource_days ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, currency TEXT NOT NULL,"
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, currency TEXT NOT NULL,"
       " flow BIGINT NOT NULL, source TEXT NOT NULL, amount BIGINT NOT NULL, events BIGINT NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, currency, flow, source))");
-  db_.Exec(
+      " PRIMARY KEY (day, app_id, version, currency, flow, source))",
       "CREATE TABLE IF NOT EXISTS console_ad_action_days ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, placement TEXT NOT NULL,"
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, placement TEXT NOT NULL,"
       " ad_type TEXT NOT NULL, action BIGINT NOT NULL, actions BIGINT NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, placement, ad_type, action))");
-  db_.Exec(
+      " PRIMARY KEY (day, app_id, version, placement, ad_type, action))",
       "CREATE TABLE IF NOT EXISTS console_impression_days ("
-      " day INTEGER NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, network TEXT NOT NULL,"
+      " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, network TEXT NOT NULL,"
       " ad_source TEXT NOT NULL, ad_type TEXT NOT NULL, impressions BIGINT NOT NULL, revenue DOUBLE PRECISION NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, network, ad_source, ad_type))");
+      " PRIMARY KEY (day, app_id, version, network, ad_source, ad_type))"});
 }
 
 void ConsoleSummary::Clear() {
-  auto lock = db_.Lock();
-  for (const char* sql : {"DELETE FROM console_devices", "DELETE FROM console_device_days",
+  auto sql = db_.Connect();
+  for (const char* statement : {"DELETE FROM console_devices", "DELETE FROM console_device_days",
                           "DELETE FROM console_day_totals", "DELETE FROM console_level_days",
                           "DELETE FROM console_level_durations", "DELETE FROM console_resource_days",
                           "DELETE FROM console_ad_action_days", "DELETE FROM console_impression_days"}) {
-    db_.Exec(sql);
+    sql.Exec(statement);
   }
 }
 
@@ -137,7 +129,8 @@ int ConsoleSummary::DurationBucket(double seconds) {
   return static_cast<int>(s / step * step);
 }
 
-void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events) {
+void ConsoleSummary::Add(DbConnection& sql, const Session& session, std::int64_t receivedTicks,
+                         const std::vector<EventRecord>& events) {
   if (events.empty()) return;
   const std::string& app = session.appId;
   const std::string& device = session.deviceId;
@@ -147,7 +140,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
   std::int64_t maxLevel = 0;
   int firstDay = 0, lastDay = 0;
   {
-    auto st = db_.Prepare(
+    auto st = sql.Prepare(
         "SELECT last_ticks, max_level, first_day, last_day FROM console_devices WHERE app_id = ?1 AND device_id = ?2");
     st.Bind(1, app).Bind(2, device);
     if (st.Step()) {
@@ -212,7 +205,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
     }
   }
 
-  auto deviceDay = db_.Prepare(
+  auto deviceDay = sql.Prepare(
       "INSERT INTO console_device_days (day, app_id, version, device_id) VALUES (?1, ?2, ?3, ?4)"
       " ON CONFLICT DO NOTHING RETURNING day");
   for (auto& [key, totals] : days) {
@@ -229,7 +222,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
     if (it != days.end() && it->first.first == firstDay) it->second.fresh = 1;
   }
 
-  auto total = db_.Prepare(
+  auto total = sql.Prepare(
       "INSERT INTO console_day_totals (day, app_id, version, active_devices, new_devices, sessions, play_seconds, events)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (day, app_id, version) DO UPDATE SET"
       " active_devices = console_day_totals.active_devices + excluded.active_devices,"
@@ -244,7 +237,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
         .Run();
   }
 
-  auto level = db_.Prepare(
+  auto level = sql.Prepare(
       "INSERT INTO console_level_days (day, app_id, version, level, starts, wins, losses, quits)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (day, app_id, version, level) DO UPDATE SET"
       " starts = console_level_days.starts + excluded.starts, wins = console_level_days.wins + excluded.wins,"
@@ -256,7 +249,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
         .Bind(8, c.outcome[3]).Run();
   }
 
-  auto bucket = db_.Prepare(
+  auto bucket = sql.Prepare(
       "INSERT INTO console_level_durations (day, app_id, version, level, bucket, attempts)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (day, app_id, version, level, bucket) DO UPDATE SET"
       " attempts = console_level_durations.attempts + excluded.attempts");
@@ -266,7 +259,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
         .Bind(4, std::get<2>(key)).Bind(5, static_cast<std::int64_t>(std::get<3>(key))).Bind(6, n).Run();
   }
 
-  auto resource = db_.Prepare(
+  auto resource = sql.Prepare(
       "INSERT INTO console_resource_days (day, app_id, version, currency, flow, source, amount, events)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (day, app_id, version, currency, flow, source)"
       " DO UPDATE SET amount = console_resource_days.amount + excluded.amount,"
@@ -277,7 +270,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
         .Bind(4, std::get<2>(key)).Bind(5, std::get<3>(key)).Bind(6, std::get<4>(key)).Bind(7, a.sum)
         .Bind(8, a.events).Run();
   }
-  auto adAction = db_.Prepare(
+  auto adAction = sql.Prepare(
       "INSERT INTO console_ad_action_days (day, app_id, version, placement, ad_type, action, actions)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (day, app_id, version, placement, ad_type, action)"
       " DO UPDATE SET actions = console_ad_action_days.actions + excluded.actions");
@@ -286,7 +279,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
     adAction.Bind(1, static_cast<std::int64_t>(std::get<0>(key))).Bind(2, app).Bind(3, std::get<1>(key))
         .Bind(4, std::get<2>(key)).Bind(5, std::get<3>(key)).Bind(6, std::get<4>(key)).Bind(7, n).Run();
   }
-  auto impression = db_.Prepare(
+  auto impression = sql.Prepare(
       "INSERT INTO console_impression_days (day, app_id, version, network, ad_source, ad_type, impressions, revenue)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (day, app_id, version, network, ad_source, ad_type)"
       " DO UPDATE SET impressions = console_impression_days.impressions + excluded.impressions,"
@@ -298,7 +291,7 @@ void ConsoleSummary::Add(const Session& session, std::int64_t receivedTicks, con
         .BindDouble(8, r.value).Run();
   }
 
-  db_.Prepare(
+  sql.Prepare(
          "INSERT INTO console_devices (app_id, device_id, user_id, first_day, last_day, last_ticks, max_level)"
          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (app_id, device_id) DO UPDATE SET"
          " user_id = excluded.user_id, last_day = excluded.last_day, last_ticks = excluded.last_ticks,"

@@ -9,6 +9,7 @@
 namespace orq_server {
 
 class Db;
+class DbConnection;
 
 // The console's summary tables, brought up to date as each batch is stored,
 // so its pages read a few indexed rows per day instead of every event.
@@ -26,9 +27,9 @@ class ConsoleSummary {
   static constexpr std::int64_t kSessionGapSeconds = 30 * 60;
 
   explicit ConsoleSummary(Db& db);
-  // The caller holds the Db lock inside a transaction (EventStore's observer).
-  void Add(const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events);
-  void Clear();  // takes the lock
+  // Inside the storing transaction on `sql` (EventStore's observer).
+  void Add(DbConnection& sql, const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events);
+  void Clear();
 
   // Seconds exact to a minute, then in 5 s steps to 5 minutes, 15 s to 15, minutes to an hour, then 5 minutes.
   static int DurationBucket(double seconds);

@@ -10,14 +10,16 @@
 namespace orq_server {
 
 class Db;
+class DbConnection;
 
 // Analytics batches: one row per batch, per event and per parameter.
 class EventStore {
  public:
-  // Called inside the storing transaction, with the Db lock held, so summaries
-  // change together with the events; a throw rolls the batch back.
-  using BatchObserver =
-      std::function<void(const Session&, std::int64_t receivedTicks, const std::vector<EventRecord>&)>;
+  // Called inside the storing transaction, on its connection, so summaries
+  // change together with the events; a throw rolls the batch back (and a
+  // retried transaction calls it again).
+  using BatchObserver = std::function<void(DbConnection&, const Session&, std::int64_t receivedTicks,
+                                           const std::vector<EventRecord>&)>;
 
   explicit EventStore(Db& db);
   void SetObserver(BatchObserver observer) { observer_ = std::move(observer); }

@@ -126,9 +126,8 @@ struct OrqServer::Impl {
         requestLog(options.requestLogFile, LogLimits(options)),
         players(db, requestLog) {
     if (options.console) consolePasswordHash = ConsolePasswordHash(options);
-    events.SetObserver([this](const Session& session, std::int64_t ticks, const std::vector<EventRecord>& batch) {
-      summary.Add(session, ticks, batch);
-    });
+    events.SetObserver([this](DbConnection& sql, const Session& session, std::int64_t ticks,
+                              const std::vector<EventRecord>& batch) { summary.Add(sql, session, ticks, batch); });
     if (!options.faultsFile.empty()) {
       try {
         faults.SetFromJson(TextFile::Read(options.faultsFile));
