@@ -1,7 +1,7 @@
 // Times each console page's JSON API on a database filled with a realistic
 // mix of SDK events (bench/console/fill-and-time runs it at 10 million events
 // from 100,000 devices). Environment:
-//   ORQ_CONSOLE_BENCH_DB       database file (kept; filled only when it has no events)
+//   ORQ_CONSOLE_BENCH_DB       database file or postgresql:// URI (kept; filled only when it has no events)
 //   ORQ_CONSOLE_BENCH_EVENTS   events to fill (default 200000)
 //   ORQ_CONSOLE_BENCH_DEVICES  devices they come from (default 2000)
 #include <benchmark/benchmark.h>

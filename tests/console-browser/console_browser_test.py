@@ -203,6 +203,13 @@ def table(page, table_id):
 
 
 def open_page(page, name):
+    """Shows the page; with ORQ_CONSOLE_SCREENSHOTS=DIR the previous one is kept there as a PNG first."""
+    shots = os.environ.get("ORQ_CONSOLE_SCREENSHOTS")
+    ready = page.eval("document.getElementById('page') && document.getElementById('page').getAttribute('data-ready')")
+    if shots and ready:
+        image = page.call("Page.captureScreenshot", format="png", captureBeyondViewport=True)["data"]
+        with open(os.path.join(shots, ready + ".png"), "wb") as f:
+            f.write(base64.b64decode(image))
     page.eval(f"""document.getElementById('page').removeAttribute('data-ready');
                   if (location.hash === '#{name}') showPage(); else location.hash = '#{name}';
                   true""")
