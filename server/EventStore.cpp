@@ -99,6 +99,7 @@ std::int64_t EventStore::AddBatch(const Session& session, const std::vector<Even
       }
       insert.Run();
     }
+    if (observer_) observer_(sql, session, now, events);
   });
   return batchId;
 }

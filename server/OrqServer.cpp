@@ -22,6 +22,13 @@
 #include "server/CompetitionStore.h"
 #include "server/ConfigRoutes.h"
 #include "server/ConnectionDropper.h"
+#include "server/ConsoleLiveOps.h"
+#include "server/ConsolePassword.h"
+#include "server/ConsolePlayers.h"
+#include "server/ConsoleReportRoutes.h"
+#include "server/ConsoleReports.h"
+#include "server/ConsoleSummary.h"
+#include "server/ConsoleRoutes.h"
 #include "server/Db.h"
 #include "server/EventRoutes.h"
 #include "server/EventStore.h"
@@ -49,6 +56,31 @@ namespace orq_server {
 namespace {
 
 constexpr const char* kAdminPrefix = "/__admin";
+// Console requests carry the operator's password and cookie: never logged.
+constexpr const char* kConsolePrefix = "/console";
+
+#ifndef ORQ_CHART_JS
+#define ORQ_CHART_JS "/usr/share/javascript/chart.js/chart.min.js"
+#endif
+
+// The hash from --console-password-file, else from the settings; a console
+// without one is refused (there is no built-in password).
+std::string ConsolePasswordHash(const ServerOptions& o) {
+  std::string hash = o.settings.consolePasswordHash;
+  if (!o.consolePasswordFile.empty()) {
+    hash = TextFile::Read(o.consolePasswordFile);
+    while (!hash.empty() && (hash.back() == '\n' || hash.back() == '\r' || hash.back() == ' ')) hash.pop_back();
+  }
+  if (hash.empty()) {
+    throw std::runtime_error(
+        "--console needs a password: --console-password-file FILE or the consolePasswordHash setting"
+        " (make the hash with --hash-console-password)");
+  }
+  if (!ConsolePassword::IsWellFormed(hash)) {
+    throw std::runtime_error("the console password hash is not in the form --hash-console-password prints");
+  }
+  return hash;
+}
 
 const char* StatusText(int status) {
   switch (status) {
@@ -82,6 +114,8 @@ struct OrqServer::Impl {
         users(db),
         tokens(db),
         events(db),
+        summary(db),
+        reports(db),
         profiles(db),
         updates(db),
         bugs(db),
@@ -89,7 +123,11 @@ struct OrqServer::Impl {
         competitions(db),
         mails(db),
         ads(db),
-        requestLog(options.requestLogFile, LogLimits(options)) {
+        requestLog(options.requestLogFile, LogLimits(options)),
+        players(db, requestLog) {
+    if (options.console) consolePasswordHash = ConsolePasswordHash(options);
+    events.SetObserver([this](DbConnection& sql, const Session& session, std::int64_t ticks,
+                              const std::vector<EventRecord>& batch) { summary.Add(sql, session, ticks, batch); });
     if (!options.faultsFile.empty()) {
       try {
         faults.SetFromJson(TextFile::Read(options.faultsFile));
@@ -122,6 +160,8 @@ struct OrqServer::Impl {
   UserStore users;
   TokenStore tokens;
   EventStore events;
+  ConsoleSummary summary;
+  ConsoleReports reports;
   UserProfileStore profiles;
   AppUpdateStore updates;
   BugReportStore bugs;
@@ -130,11 +170,15 @@ struct OrqServer::Impl {
   MailStore mails;
   AdsStore ads;
   RequestLog requestLog;
+  ConsolePlayers players;
   FaultInjector faults;
   nlohmann::json seed;
   std::unique_ptr<ServerGate> gate;
   httplib::Server* http = nullptr;  // the gate's server
   std::unique_ptr<Router> router;
+  std::string consolePasswordHash;
+  std::unique_ptr<ConsoleRoutes> console;
+  std::unique_ptr<ConsoleLiveOps> liveOps;
   std::vector<std::unique_ptr<RouteModule>> modules;
   std::thread thread;
   int port = 0;
@@ -159,7 +203,7 @@ void OrqServer::Impl::Configure() {
   http->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     const bool dropped = res.has_header(Router::kDropMarker);
     res.headers.erase(Router::kDropMarker);
-    if (req.path.rfind(kAdminPrefix, 0) != 0) {
+    if (req.path.rfind(kAdminPrefix, 0) != 0 && req.path.rfind(kConsolePrefix, 0) != 0) {
       // A dropped connection gets no reply at all; 0 says so, as clients report it.
       requestLog.Append(req, dropped ? 0 : res.status);
     }
@@ -183,6 +227,20 @@ void OrqServer::Impl::Configure() {
   if (options.admin) modules.push_back(std::make_unique<AdminRoutes>(faults, requestLog, events));
   for (auto& m : modules) m->Register(*router);
   if (!options.webDir.empty()) WebFiles::Mount(*http, options.webDir);
+  if (options.console) {
+    ConsoleRoutes::Config config;
+    config.passwordHash = consolePasswordHash;
+    config.anyAddress = options.consoleAnyAddress;
+    config.secureCookie = options.https;
+    config.pagesDir = options.consolePagesDir;
+    config.chartJsFile = ORQ_CHART_JS;
+    console = std::make_unique<ConsoleRoutes>(*http, db, std::move(config));
+    ConsoleReportRoutes::Register(*console, reports, players);
+    // Fault rules are for development servers: the admin endpoints or environment 1.
+    liveOps = std::make_unique<ConsoleLiveOps>(db, SeedLoader::Stores{updates, competitions, profiles, mails, ads, sendy},
+                                               faults, options.admin || options.settings.environment == 1);
+    liveOps->Register(*console);
+  }
 }
 
 OrqServer::OrqServer(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -274,6 +332,7 @@ void OrqServer::Reset() {
   impl_->faults.Clear();
   impl_->requestLog.Clear();
   impl_->events.Clear();
+  impl_->summary.Clear();
 }
 
 const ServerSettings& OrqServer::Settings() const { return impl_->options.settings; }

@@ -13,6 +13,10 @@
 #define ORQ_SERVER_DEFAULT_KEY "build/certs/server.key"
 #endif
 
+#ifndef ORQ_CONSOLE_PAGES_DIR
+#define ORQ_CONSOLE_PAGES_DIR "server/console-pages"
+#endif
+
 namespace orq_server {
 namespace {
 
@@ -35,11 +39,13 @@ int ToInt(const std::string& name, const std::string& value, long long min, long
 
 std::string ServerOptions::DefaultCertFile() { return ORQ_SERVER_DEFAULT_CERT; }
 std::string ServerOptions::DefaultKeyFile() { return ORQ_SERVER_DEFAULT_KEY; }
+std::string ServerOptions::DefaultConsolePagesDir() { return ORQ_CONSOLE_PAGES_DIR; }
 
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
   ServerOptions o;
   o.certFile = DefaultCertFile();
   o.keyFile = DefaultKeyFile();
+  o.consolePagesDir = DefaultConsolePagesDir();
   std::string settingsFile;
   // Setting overrides are applied after the settings file, wherever they stand.
   std::vector<std::function<void(ServerSettings&)>> overrides;
@@ -68,6 +74,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
        [&](const std::string& v) { o.connections.workers = static_cast<std::size_t>(ToInt("--workers", v, 1, 1024)); }},
       {"--seed", [&](const std::string& v) { o.seedFile = v; }},
       {"--web", [&](const std::string& v) { o.webDir = v; }},
+      {"--console-password-file", [&](const std::string& v) { o.consolePasswordFile = v; }},
+      {"--console-pages", [&](const std::string& v) { o.consolePagesDir = v; }},
       {"--settings", [&](const std::string& v) { settingsFile = v; }},
       {"--environment",
        [&](const std::string& v) {
@@ -106,6 +114,12 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       o.https = false;
     } else if (a == "--admin") {
       o.admin = true;
+    } else if (a == "--console") {
+      o.console = true;
+    } else if (a == "--console-any-address") {
+      o.consoleAnyAddress = true;
+    } else if (a == "--hash-console-password") {
+      o.hashConsolePassword = true;
     } else if (auto it = withValue.find(a); it != withValue.end()) {
       if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
       it->second(args[++i]);
@@ -153,6 +167,12 @@ std::string ServerOptions::Usage() {
          "  --seed FILE               seed data (JSON)\n"
          "  --admin                   enable /__admin endpoints (loopback callers only)\n"
          "  --web DIR                 serve the web build in DIR at / (cross-origin isolated)\n"
+         "  --console                 the operators' console under /console/ (loopback callers only)\n"
+         "  --console-password-file FILE  the console password's salted hash (or the\n"
+         "                            consolePasswordHash setting); make one with --hash-console-password\n"
+         "  --console-any-address     let the console answer callers other than loopback\n"
+         "  --console-pages DIR       the console's page files (default the source tree's)\n"
+         "  --hash-console-password   read a password on standard input, print its salted hash\n"
          "  --settings FILE           server settings (JSON)\n"
          "  --environment 0|1         environment of the configuration reply\n"
          "  --config-data TEXT        data text of the configuration reply\n"

@@ -22,6 +22,11 @@ struct ServerOptions {
   std::string faultsFile;
   std::string seedFile;
   bool admin = false;
+  bool console = false;             // the operators' console under /console/
+  std::string consolePasswordFile;  // holds the salted hash (else the consolePasswordHash setting)
+  bool consoleAnyAddress = false;   // else the console answers loopback callers only
+  std::string consolePagesDir = DefaultConsolePagesDir();
+  bool hashConsolePassword = false; // print the hash of the password read from standard input
   ConnectionLimits connections;
   std::string webDir;  // the browser build served at / on the same origin as the API
   bool help = false;
@@ -29,6 +34,7 @@ struct ServerOptions {
 
   static std::string DefaultCertFile();
   static std::string DefaultKeyFile();
+  static std::string DefaultConsolePagesDir();
   // Throws std::invalid_argument with a message for the user.
   static ServerOptions Parse(const std::vector<std::string>& args);
   static std::string Usage();

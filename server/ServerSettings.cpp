@@ -35,6 +35,7 @@ ServerSettings ServerSettings::FromJsonText(const std::string& text) {
     ReadInto(j, "maxEventsPerBatch", s.maxEventsPerBatch);
     ReadInto(j, "maxBodyBytes", s.maxBodyBytes);
     ReadInto(j, "leaderboardLimit", s.leaderboardLimit);
+    ReadInto(j, "consolePasswordHash", s.consolePasswordHash);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("bad settings: ") + e.what());
   }

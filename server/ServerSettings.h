@@ -20,6 +20,7 @@ struct ServerSettings {
   int maxEventsPerBatch = 1000;
   std::size_t maxBodyBytes = 8 * 1024 * 1024;
   int leaderboardLimit = 50;  // entries per leaderboard reply
+  std::string consolePasswordHash;  // salted hash of the console password (ConsolePassword format)
 
   // Throws std::runtime_error with the reason on unreadable files or bad values.
   static ServerSettings FromJsonText(const std::string& text);

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
+#include "server/ConsolePassword.h"
 #include "server/OrqServer.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,19 @@ int main(int argc, char** argv) {
     std::cout << ServerOptions::Usage();
     return 0;
   }
+  if (options.hashConsolePassword) {
+    // Read from standard input so the password stays out of the shell history and ps.
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    try {
+      std::cout << orq_server::ConsolePassword::Hash(password) << '\n';
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "orq-server: " << e.what() << '\n';
+      return 2;
+    }
+    return 0;
+  }
 
   // Block the stop signals before any thread starts so only sigwait sees them.
   sigset_t stopSignals;
@@ -32,6 +47,7 @@ int main(int argc, char** argv) {
     orq_server::OrqServer server(options);
     server.Start();
     std::cout << "orq-server listening on " << server.BaseUrl() << std::endl;
+    if (options.console) std::cout << "orq-server console at " << server.BaseUrl() << "/console/" << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
