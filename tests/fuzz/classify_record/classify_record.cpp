@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
+#include "tests/fuzz/FuzzWorkDir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,10 @@ game::PlayerClassifyController* controller = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plat::Log::SetConsole(false);
-  // In memory when possible: the files are rewritten on every run.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "spire-fuzz-classify-XXXXXX").string();
-  workDir = mkdtemp(pattern.data());
+  workDir = fuzz::WorkDir("classify");
   fs::create_directories(workDir / "text");
   plat::Resources::SetRoot(workDir);
   controller = plat::GameObject::Create("Classify")->AddComponent<game::PlayerClassifyController>();
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(workDir, ec);
-  });
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/system/Resources.h"
+#include "tests/fuzz/FuzzWorkDir.h"
 
 namespace fs = std::filesystem;
 
@@ -65,10 +66,7 @@ void Walk(const game::DataController& dc) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plat::Log::SetConsole(false);
   const fs::path shipped = plat::Resources::Root() / "text";
-  // In memory when possible: the files are rewritten on every run.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "spire-fuzz-level-XXXXXX").string();
-  workDir = mkdtemp(pattern.data());
+  workDir = fuzz::WorkDir("level");
   fs::create_directories(workDir / "res/text");
   for (const char* name : {"SkinConfig.json", "LoginDailyConfig.json"}) {
     std::error_code ec;
@@ -78,10 +76,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plat::DataFolder::SetRoot(workDir / "data");
   plat::Prefs::SetInt("first_open_game", 1);
   controller = plat::GameObject::Create("GameSystems")->AddComponent<game::DataController>();
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(workDir, ec);
-  });
   return 0;
 }
 

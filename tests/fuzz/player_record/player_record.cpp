@@ -15,6 +15,7 @@
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
+#include "tests/fuzz/FuzzWorkDir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,26 +24,15 @@ namespace {
 fs::path workDir;
 game::DataController* controller = nullptr;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plat::Log::SetConsole(false);
-  // In memory when possible: the files are rewritten on every run.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "spire-fuzz-record-XXXXXX").string();
-  workDir = mkdtemp(pattern.data());
+  workDir = fuzz::WorkDir("record");
   plat::DataFolder::SetRoot(workDir);
   plat::Prefs::SetInt("first_open_game", 1);
   controller = plat::GameObject::Create("GameSystems")->AddComponent<game::DataController>();
   controller->LoadDataConfig();  // the shipped skin table the record is checked against
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(workDir, ec);
-  });
   return 0;
 }
 
@@ -53,15 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   controller->LoadLocalData();
   const game::GameData& record = controller->gameData;
-  Check(record.maxLevelUnlock >= 1);
-  Check(record.coin >= 0);
-  Check(controller->HasSkin(0));
-  Check(controller->HasSkin(record.currentSkin));
-  for (int id : record.skinList) Check(controller->GetSkinById(id) != nullptr);
+  fuzz::Check(record.maxLevelUnlock >= 1);
+  fuzz::Check(record.coin >= 0);
+  fuzz::Check(controller->HasSkin(0));
+  fuzz::Check(controller->HasSkin(record.currentSkin));
+  for (int id : record.skinList) fuzz::Check(controller->GetSkinById(id) != nullptr);
 
   const std::string saved = plat::json::ToJson(record);
   controller->SaveData();
   controller->LoadLocalData();
-  Check(plat::json::ToJson(controller->gameData) == saved);
+  fuzz::Check(plat::json::ToJson(controller->gameData) == saved);
   return 0;
 }

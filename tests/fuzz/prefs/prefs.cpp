@@ -15,6 +15,7 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
+#include "tests/fuzz/FuzzWorkDir.h"
 
 namespace fs = std::filesystem;
 
@@ -35,23 +36,12 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plat::Log::SetConsole(false);
-  // In memory when possible: the files are rewritten on every run.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "spire-fuzz-prefs-XXXXXX").string();
-  workDir = mkdtemp(pattern.data());
+  workDir = fuzz::WorkDir("prefs");
   plat::DataFolder::SetRoot(workDir);
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(workDir, ec);
-  });
   return 0;
 }
 
@@ -71,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::Prefs::GetString(key, "");
   }
   plat::GameObject::Create("GameSystems")->AddComponent<game::DataController>();
-  Check(Read(workDir / "data.dat") == kRecord);
-  Check(plat::Prefs::HasKey("first_open_game"));
+  fuzz::Check(Read(workDir / "data.dat") == kRecord);
+  fuzz::Check(plat::Prefs::HasKey("first_open_game"));
   plat::Engine::Get().Reset();
 
   plat::Prefs::SetString("fuzz_probe", "kept");
   plat::Prefs::Save();
   plat::Prefs::Reload();
-  Check(plat::Prefs::GetString("fuzz_probe") == "kept");
+  fuzz::Check(plat::Prefs::GetString("fuzz_probe") == "kept");
   return 0;
 }

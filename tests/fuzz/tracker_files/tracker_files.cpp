@@ -15,16 +15,13 @@
 #include "sdk/analytics/ORQLevelDuration.h"
 #include "sdk/analytics/ORQTaskQuestDuration.h"
 #include "sdk/analytics/ORQTimePlay.h"
+#include "tests/fuzz/FuzzWorkDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path workDir;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 template <class Tracker>
 void Exercise(std::string_view input) {
@@ -38,7 +35,7 @@ void Exercise(std::string_view input) {
   std::vector<int32_t> seconds;
   for (const auto& key : tracker.keys) {
     const int32_t s = tracker.GetDuration(key);
-    Check(s >= 0);
+    fuzz::Check(s >= 0);
     seconds.push_back(s);
   }
   const auto keys = tracker.keys;
@@ -46,8 +43,8 @@ void Exercise(std::string_view input) {
   Tracker::ResetInstance();
   auto& reloaded = static_cast<typename Tracker::ORQDuration&>(Tracker::GetInstance());
   reloaded.OnLoadGame();
-  Check(reloaded.keys == keys);
-  for (size_t i = 0; i < keys.size(); ++i) Check(reloaded.GetDuration(keys[i]) == seconds[i]);
+  fuzz::Check(reloaded.keys == keys);
+  for (size_t i = 0; i < keys.size(); ++i) fuzz::Check(reloaded.GetDuration(keys[i]) == seconds[i]);
   Tracker::ResetInstance();
 }
 
@@ -55,15 +52,8 @@ void Exercise(std::string_view input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plat::Log::SetConsole(false);
-  // In memory when possible: the files are rewritten on every run.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "spire-fuzz-tracker-XXXXXX").string();
-  workDir = mkdtemp(pattern.data());
+  workDir = fuzz::WorkDir("tracker");
   plat::DataFolder::SetRoot(workDir);
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(workDir, ec);
-  });
   return 0;
 }
 
