@@ -81,11 +81,12 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 bool GameApp::ApplyOptions(std::string& error) {
-  if (auto dir = options_.Text("resources"); dir && !std::filesystem::is_directory(*dir)) {
+  const FolderSettings& folders = options_.folders;
+  if (auto dir = folders.resources; dir && !std::filesystem::is_directory(*dir)) {
     error = "option --resources: '" + *dir + "' is not a folder";
     return false;
   }
-  if (auto backend = options_.Text("orq-backend")) {
+  if (auto backend = options_.sdk.backend) {
     std::string why;
     if (!orq::DomainHelper::NormalizeHost(*backend, &why)) {
       error = "option --orq-backend: " + why;
@@ -94,12 +95,12 @@ bool GameApp::ApplyOptions(std::string& error) {
   }
   try {
     // Read here only to know that the SDK will be able to read it.
-    if (auto ca = options_.Text("orq-ca")) plat::FileReader::ReadCapped(*ca);
+    if (auto ca = options_.sdk.caFile) plat::FileReader::ReadCapped(*ca);
   } catch (const std::exception& e) {
     error = std::string("option --orq-ca: ") + e.what();
     return false;
   }
-  if (auto path = options_.Text("input-script")) {
+  if (auto path = options_.run.inputScript) {
     std::string why;
     auto script = InputScript::Load(*path, why);
     if (!script) {
@@ -108,18 +109,18 @@ bool GameApp::ApplyOptions(std::string& error) {
     }
     input_ = std::make_unique<InputScript>(std::move(*script));
   }
-  // Every given option is readable by the other layers through Settings.
-  for (const auto& [name, value] : options_.values()) plat::Settings::Set(name, value);
-  if (auto dir = options_.Text("data-dir")) plat::DataFolder::SetRoot(*dir);
-  if (auto dir = options_.Text("resources")) plat::Resources::SetRoot(*dir);
-  if (options_.Has("offline")) plat::Network::ForceReachable(false);
+  if (auto dir = folders.dataDir) plat::DataFolder::SetRoot(*dir);
+  if (auto dir = folders.resources) plat::Resources::SetRoot(*dir);
+  if (options_.sdk.offline) plat::Network::ForceReachable(false);
+  // The command line's ad keys first: the stand-in file fills only the ones it left empty.
+  plat::StandinSettings::ads() = options_.standins.ads;
   try {
-    if (auto file = options_.Text("standins")) plat::StandinSettings::LoadFile(*file);
+    if (auto file = options_.standins.file) plat::StandinSettings::LoadFile(*file);
   } catch (const std::exception& e) {
     error = std::string("option --standins: ") + e.what();
     return false;
   }
-  return OrqSettings::Apply(options_, error);
+  return OrqSettings::Apply(options_.sdk, error);
 }
 
 int GameApp::Run() {
@@ -127,14 +128,14 @@ int GameApp::Run() {
   // a bad one is a usage error and nothing has run.
   std::optional<ScriptedPlay::Setup> script;
   std::string error;
-  if (ScriptedPlay::Wanted(options_)) {
+  if (ScriptedPlay::Wanted(options_.script)) {
     script = ScriptedPlay::FromOptions(options_, error);
     if (!script) return UsageError(error);
   }
   if (!ApplyOptions(error)) return UsageError(error);
 
   std::unique_ptr<TraceWriter> trace;
-  if (options_.Has("trace")) trace = std::make_unique<TraceWriter>(std::cout);
+  if (options_.run.trace) trace = std::make_unique<TraceWriter>(std::cout);
 
   plat::Engine& engine = plat::Engine::Get();
   engine.SetErrorHandler([](std::string_view message) { plat::Log::Error(message); });
@@ -148,7 +149,7 @@ int GameApp::Run() {
   game::Scenes::Hooks hooks;
   hooks.longLived = [this, traceRaw](plat::GameObject* root) {
     if (traceRaw != nullptr) traceRaw->Watch(*root->GetComponent<game::MessageManager>());
-    AddServiceComponents(root, options_.Has("cloud-test-mode"));
+    AddServiceComponents(root, options_.standins.cloudTestMode);
   };
   game::Scenes::Register(hooks);
   if (script) {
@@ -162,19 +163,19 @@ int GameApp::Run() {
   }
 
   int code = 0;
-  const bool headless = options_.Has("headless");
-  if (headless && !options_.Has("screenshot") && !options_.Has("input-script")) {
+  const RunSettings& run = options_.run;
+  if (run.headless && !run.screenshot && !run.inputScript) {
     plat::HeadlessRunner runner(1.0 / 60.0);
     if (script_) {
       // The script ends the run (3 s after the last outcome, or at --seconds / --frames).
       runner.RunUntil([&engine] { return engine.quitRequested(); }, kScriptSafetySeconds);
-    } else if (auto frames = options_.Int("frames")) {
-      runner.RunFrames(static_cast<int>(*frames));
+    } else if (run.frames) {
+      runner.RunFrames(static_cast<int>(*run.frames));
     } else {
-      runner.RunSeconds(options_.Number("seconds").value_or(DEFAULT_SECONDS));
+      runner.RunSeconds(run.seconds.value_or(DEFAULT_SECONDS));
     }
   } else {
-    code = RunFrontEnd(headless);
+    code = RunFrontEnd();
   }
 
   if (script_ && code == 0) code = script_->exitCode();
@@ -189,21 +190,26 @@ int GameApp::Run() {
 }
 
 // The window (or the offscreen picture for --headless --screenshot) through the front end.
-int GameApp::RunFrontEnd(bool headless) {
+int GameApp::RunFrontEnd() {
+  const RunSettings& run = options_.run;
+  const bool headless = run.headless;
   plat::FrontEndOptions fe;
   fe.headless = headless;
   fe.audio = !headless;
-  if (auto size = options_.Text("window-size")) AppOptions::ParseWindowSize(*size, fe.width, fe.height);
-  if (auto shot = options_.Text("screenshot")) fe.screenshotPath = *shot;
+  if (run.windowSize) {
+    fe.width = run.windowSize->width;
+    fe.height = run.windowSize->height;
+  }
+  if (run.screenshot) fe.screenshotPath = *run.screenshot;
   if (script_) {
     // The script ends the run; a timed run (headless or --seconds) only needs a limit behind
     // it. The picture is taken before the quit empties the scenes.
-    if (headless || options_.Has("seconds") || options_.Has("frames")) fe.seconds = kScriptSafetySeconds;
+    if (headless || run.seconds || run.frames) fe.seconds = kScriptSafetySeconds;
     fe.screenshotPath.clear();
-  } else if (auto frames = options_.Int("frames")) {
-    fe.frames = *frames;
-  } else if (auto seconds = options_.Number("seconds")) {
-    fe.seconds = *seconds;
+  } else if (run.frames) {
+    fe.frames = *run.frames;
+  } else if (run.seconds) {
+    fe.seconds = *run.seconds;
   } else if (headless || !fe.screenshotPath.empty()) {
     fe.seconds = DEFAULT_SECONDS;
   }
@@ -211,7 +217,7 @@ int GameApp::RunFrontEnd(bool headless) {
   bool shotFailed = false;
   if (script_) {
     script_->onEnd = [this, &frontEnd, &shotFailed] {
-      if (auto shot = options_.Text("screenshot"); shot && frontEnd.isOpen()) shotFailed = !frontEnd.SaveScreenshot(*shot);
+      if (auto shot = options_.run.screenshot; shot && frontEnd.isOpen()) shotFailed = !frontEnd.SaveScreenshot(*shot);
       plat::Engine::Get().Quit();
     };
   }
@@ -225,13 +231,13 @@ int GameApp::RunFrontEnd(bool headless) {
   }
   // Shown ads are drawn above the screens; without a player (headless pictures) the view
   // presses their close buttons itself.
-  if (fe.headless && !plat::Settings::Get("ads-auto-close")) plat::Settings::Set("ads-auto-close", "1");
-  plat::AdOverlay::Install(fe.title);
+  const auto autoClose = plat::StandinSettings::ads().autoClose;
+  plat::AdOverlay::Install(fe.title, autoClose.value_or(fe.headless ? kHeadlessAutoClose : -1));
   // Timed pointer events and pictures (screen tests); a "quit" step or the window ends the run.
   if (input_) {
-    if (fe.headless && !fe.frames && !options_.Has("seconds")) fe.seconds = kScriptSafetySeconds;
+    if (fe.headless && !fe.frames && !run.seconds) fe.seconds = kScriptSafetySeconds;
     input_->Start([&frontEnd](const std::string& file) { return frontEnd.SaveScreenshot(file); },
-                  options_.Text("frame-times").value_or(""));
+                  run.frameTimes.value_or(""));
   }
   const int code = frontEnd.Run(fe);
   if (input_) {

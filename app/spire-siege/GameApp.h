@@ -23,13 +23,14 @@ class GameApp {
   static constexpr const char* BOOT_SCENE = "Splash";
   static constexpr double DEFAULT_SECONDS = 10;
   static constexpr double kScriptSafetySeconds = 24 * 3600;  // the script ends scripted runs
+  static constexpr double kHeadlessAutoClose = 1;  // seconds; no player closes the ads there
 
  private:
   static void AddServiceComponents(plat::GameObject* root, bool cloudTestMode);
   // Checks the option values that name files, folders and addresses, reads the option files
   // and hands the options to the other layers; false with `error` for the exit code 2.
   bool ApplyOptions(std::string& error);
-  int RunFrontEnd(bool headless);
+  int RunFrontEnd();
   const AppOptions& options_;
   std::unique_ptr<ScriptedPlay> script_;
   std::unique_ptr<InputScript> input_;  // --input-script, read before the run

@@ -14,7 +14,7 @@ constexpr const char* kHostKeys[] = {"orq.host.config", "orq.host.main", "orq.ho
                                      "orq.host.game",   "orq.host.ads",  "orq.host.development"};
 }
 
-bool OrqSettings::Apply(const AppOptions& options, std::string& error) {
+bool OrqSettings::Apply(const SdkOptions& options, std::string& error) {
   const std::filesystem::path shipped = plat::Resources::Root() / SHIPPED_FILE;
   try {
     if (std::filesystem::exists(shipped)) plat::Settings::LoadFile(shipped);
@@ -23,16 +23,16 @@ bool OrqSettings::Apply(const AppOptions& options, std::string& error) {
     return false;
   }
   try {
-    if (auto file = options.Text("orq-settings")) plat::Settings::LoadFile(*file);
+    if (auto file = options.settingsFile) plat::Settings::LoadFile(*file);
   } catch (const std::exception& e) {
     error = std::string("option --orq-settings: ") + e.what();
     return false;
   }
   // One backend serves every module, as the reference server does.
-  if (auto backend = options.Text("orq-backend")) {
+  if (auto backend = options.backend) {
     for (const char* key : kHostKeys) plat::Settings::Set(key, *backend);
   }
-  if (auto ca = options.Text("orq-ca")) plat::Settings::Set("orq.caFile", *ca);
+  if (auto ca = options.caFile) plat::Settings::Set("orq.caFile", *ca);
   if (plat::Settings::GetOr("orq.host.config", "").empty()) {
     plat::Log::Info("No ORQ backend configured; the SDK stays offline (see --orq-backend).");
   }

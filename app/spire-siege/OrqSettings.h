@@ -10,7 +10,7 @@ class OrqSettings {
   static constexpr const char* SHIPPED_FILE = "settings/orq.json";  // under the resources folder
   // Reads the files and maps --orq-backend (every host) and --orq-ca. False with `error` set
   // when a given file cannot be read.
-  static bool Apply(const AppOptions& options, std::string& error);
+  static bool Apply(const SdkOptions& options, std::string& error);
 };
 
 }  // namespace app

@@ -57,10 +57,9 @@ std::shared_ptr<T> ReadTable(const std::string& option, const std::string& path,
 
 }  // namespace
 
-bool ScriptedPlay::Wanted(const AppOptions& options) {
-  for (const char* name : {"level", "levels", "plan", "autoplay", "level-config", "level-random", "through-panels"})
-    if (options.Has(name)) return true;
-  return false;
+bool ScriptedPlay::Wanted(const ScriptSettings& script) {
+  return script.level || script.levels || script.plan || script.autoplay || script.levelConfig || script.levelRandom ||
+         script.throughPanels;
 }
 
 bool ScriptedPlay::ParseRange(const std::string& text, int& first, int& last) {
@@ -76,20 +75,21 @@ bool ScriptedPlay::ParseRange(const std::string& text, int& first, int& last) {
 }
 
 std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& options, std::string& error) {
+  const ScriptSettings& script = options.script;
   Setup setup;
-  setup.autoplay = options.Has("autoplay");
-  setup.throughPanels = options.Has("through-panels");
-  if (options.Has("level") && options.Has("levels")) {
+  setup.autoplay = script.autoplay;
+  setup.throughPanels = script.throughPanels;
+  if (script.level && script.levels) {
     error = "use either --level or --levels, not both";
     return std::nullopt;
   }
-  if (auto level = options.Int("level")) {
+  if (auto level = script.level) {
     if (*level < 1 || *level > kMaxRangeLevels) {
-      error = "option --level needs a level number from 1, got \"" + *options.Text("level") + "\"";
+      error = "option --level needs a level number from 1, got \"" + std::to_string(*level) + "\"";
       return std::nullopt;
     }
     setup.levels.push_back(int(*level));
-  } else if (auto range = options.Text("levels")) {
+  } else if (auto range = script.levels) {
     int first = 0, last = 0;
     if (!ParseRange(*range, first, last)) {
       error = "option --levels needs A-B with 1 <= A <= B, got \"" + *range + "\"";
@@ -101,16 +101,22 @@ std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& o
     }
     for (int l = first; l <= last; ++l) setup.levels.push_back(l);
   } else {
-    for (const char* needsLevel : {"plan", "autoplay", "level-config", "level-random", "through-panels"}) {
-      if (options.Has(needsLevel)) {
-        error = std::string("option --") + needsLevel + " needs --level N (or --levels A-B)";
+    // The first of the options that need a level, in the order of the help.
+    const std::pair<bool, const char*> needsLevel[] = {{script.plan.has_value(), "plan"},
+                                                       {script.autoplay, "autoplay"},
+                                                       {script.levelConfig.has_value(), "level-config"},
+                                                       {script.levelRandom.has_value(), "level-random"},
+                                                       {script.throughPanels, "through-panels"}};
+    for (const auto& [given, name] : needsLevel) {
+      if (given) {
+        error = std::string("option --") + name + " needs --level N (or --levels A-B)";
         return std::nullopt;
       }
     }
     error = "no level given";
     return std::nullopt;
   }
-  if (auto plan = options.Text("plan")) {
+  if (auto plan = script.plan) {
     if (setup.autoplay) {
       error = "use either --plan or --autoplay, not both";
       return std::nullopt;
@@ -122,16 +128,16 @@ std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& o
       return std::nullopt;
     }
   }
-  if (auto file = options.Text("level-config")) {
+  if (auto file = script.levelConfig) {
     setup.levelConfig = ReadTable<game::LevelConfig>("level-config", *file, error);
     if (!setup.levelConfig) return std::nullopt;
   }
-  if (auto file = options.Text("level-random")) {
+  if (auto file = script.levelRandom) {
     setup.levelRandom = ReadTable<game::LevelRandom>("level-random", *file, error);
     if (!setup.levelRandom) return std::nullopt;
   }
-  setup.seconds = options.Number("seconds");
-  if (auto frames = options.Int("frames")) setup.seconds = double(*frames) / 60.0;
+  setup.seconds = options.run.seconds;
+  if (auto frames = options.run.frames) setup.seconds = double(*frames) / 60.0;
   return setup;
 }
 

@@ -53,7 +53,7 @@ class ScriptedPlay {
   };
 
   // True when any scripted option is given (FromOptions then says whether they fit together).
-  static bool Wanted(const AppOptions& options);
+  static bool Wanted(const ScriptSettings& script);
   // Checks and reads everything up front; nullopt with `error` for the exit code 2.
   static std::optional<Setup> FromOptions(const AppOptions& options, std::string& error);
   // "7" or "3-12".

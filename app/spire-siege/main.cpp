@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     std::cerr << "spire-siege: " << error << "\nTry spire-siege --help.\n";
     return 2;
   }
-  if (options.Has("help")) {
+  if (options.help) {
     std::cout << app::AppOptions::HelpText("spire-siege");
     return 0;
   }

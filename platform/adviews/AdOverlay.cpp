@@ -6,25 +6,17 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RectTransform.h"
-#include "platform/system/Log.h"
-#include "platform/system/Settings.h"
 
 namespace plat {
 
-AdOverlay* AdOverlay::Install(const std::string& appName) {
+AdOverlay* AdOverlay::Install(const std::string& appName, double autoCloseSeconds) {
   GameObject* g = GameObject::Create("[AdOverlay]");
   DontDestroyOnLoad(g);
   auto* canvas = g->AddComponent<Canvas>();
   canvas->sortingOrder = kSortingOrder;
   auto* overlay = g->AddComponent<AdOverlay>();
   overlay->appName = appName;
-  if (auto s = Settings::Get("ads-auto-close"); s && !s->empty()) {
-    try {
-      overlay->autoCloseSeconds = std::stod(*s);
-    } catch (const std::exception&) {
-      Log::Warning("ads-auto-close: not a number of seconds: " + *s);
-    }
-  }
+  overlay->autoCloseSeconds = autoCloseSeconds;
   AdPresenter::SetView(overlay);
   return overlay;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The visible side of the stand-in ads: a screen-space canvas above every screen of the game
 // that draws full-screen ads and bottom banners, installed as the AdPresenter's view.
-// Settings: "ads-auto-close" S presses the close button S seconds after it appears (timed
+// An auto-close delay of S >= 0 presses the close button S seconds after it appears (timed
 // runs without a player; rewarded ads close early with "ads-close-early"); it also folds an
 // opened collapsible banner a few seconds after it appears.
 #include <map>
@@ -23,7 +23,7 @@ class AdOverlay : public Component, public IAdView {
   static constexpr double kAutoCollapseAfter = 3;  // plus the auto-close delay
 
   // Makes the overlay (kept across scene loads) and installs it as the view.
-  static AdOverlay* Install(const std::string& appName = "Spire Siege");
+  static AdOverlay* Install(const std::string& appName = "Spire Siege", double autoCloseSeconds = -1);
 
   std::string appName = "Spire Siege";
   double autoCloseSeconds = -1;  // < 0: only the player closes ads

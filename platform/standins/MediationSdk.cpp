@@ -47,7 +47,7 @@ void MediationSdk::InitializeSdk() {
 }
 
 void MediationSdk::ShowMediationDebugger() {
-  Log::Info("[mediation stand-in] debugger: fill=" + Settings::GetOr("ads-fill", "always") +
+  Log::Info("[mediation stand-in] debugger: fill=" + std::string(StandinSettings::FillName(StandinSettings::AdsFill())) +
             " latency=" + std::to_string(StandinSettings::AdsLatency()) + "s units=" + std::to_string(units_.size()));
 }
 

@@ -18,18 +18,6 @@ namespace plat {
 
 namespace {
 
-double Number(const std::string& key, double def) {
-  const auto text = Settings::Get(key);
-  if (!text) return def;
-  try {
-    size_t used = 0;
-    const double v = std::stod(*text, &used);
-    return used == text->size() ? v : def;
-  } catch (const std::exception&) {
-    return def;
-  }
-}
-
 bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto r = std::from_chars(text.data(), end, out);
@@ -51,7 +39,61 @@ bool IsOneOf(const std::string& value, std::initializer_list<const char*> words)
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return value == w; });
 }
 
+bool IsTrue(const std::string& value) {
+  std::string lower = value;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return IsOneOf(lower, {"true", "1", "yes", "on"});
+}
+
+// Stores a value that CheckValue accepted into the field of its ad key, unless that field is
+// set already; false when `key` is none of the ad keys.
+bool FillAdKey(StandinSettings::Ads& ads, const std::string& key, const std::string& value) {
+  auto number = [&](std::optional<double>& field) {
+    double d = 0;
+    if (!field && ParseNumber(value, d)) field = d;
+    return true;
+  };
+  auto flag = [&](std::optional<bool>& field) {
+    if (!field) field = IsTrue(value);
+    return true;
+  };
+  if (key == "ads-fill") {
+    if (!ads.fill) ads.fill = StandinSettings::FillFromName(value);
+    return true;
+  }
+  if (key == "ads-fill-rate") return number(ads.fillRate);
+  if (key == "ads-latency") return number(ads.latency);
+  if (key == "ads-fail-display") return flag(ads.failDisplay);
+  if (key == "ads-show-seconds") return number(ads.showSeconds);
+  if (key == "ads-close-early") return flag(ads.closeEarly);
+  if (key == "ads-auto-close") return number(ads.autoClose);
+  return false;
+}
+
 }  // namespace
+
+StandinSettings::Ads& StandinSettings::ads() {
+  static Ads record;
+  return record;
+}
+
+void StandinSettings::Reset() { ads() = Ads{}; }
+
+std::optional<StandinSettings::Fill> StandinSettings::FillFromName(const std::string& name) {
+  if (name == "always") return Fill::Always;
+  if (name == "never") return Fill::Never;
+  if (name == "rate") return Fill::Rate;
+  return std::nullopt;
+}
+
+const char* StandinSettings::FillName(Fill fill) {
+  switch (fill) {
+    case Fill::Always: return "always";
+    case Fill::Never: return "never";
+    case Fill::Rate: return "rate";
+  }
+  return "always";
+}
 
 void StandinSettings::LoadFile(const std::filesystem::path& jsonFile) {
   const std::string where = "stand-in settings '" + jsonFile.string() + "'";
@@ -72,7 +114,7 @@ void StandinSettings::LoadFile(const std::filesystem::path& jsonFile) {
     loaded.emplace(key, std::move(v));
   }
   for (const auto& [key, value] : loaded)
-    if (!Settings::Get(key)) Settings::Set(key, value);
+    if (!FillAdKey(ads(), key, value) && !Settings::Get(key)) Settings::Set(key, value);
 }
 
 std::optional<std::string> StandinSettings::CheckValue(const std::string& key, const std::string& value) {
@@ -111,18 +153,12 @@ std::optional<std::string> StandinSettings::CheckValue(const std::string& key, c
   return std::nullopt;
 }
 
-StandinSettings::Fill StandinSettings::AdsFill() {
-  const std::string mode = Settings::GetOr("ads-fill", "always");
-  if (mode == "never") return Fill::Never;
-  if (mode == "rate") return Fill::Rate;
-  return Fill::Always;
-}
-
-double StandinSettings::AdsFillRate() { return std::clamp(Number("ads-fill-rate", 0.5), 0.0, 1.0); }
-double StandinSettings::AdsLatency() { return std::max(0.0, Number("ads-latency", 0.5)); }
-bool StandinSettings::AdsFailDisplay() { return Settings::GetBool("ads-fail-display"); }
-double StandinSettings::AdsShowSeconds() { return std::max(0.0, Number("ads-show-seconds", 1.0)); }
-bool StandinSettings::AdsCloseEarly() { return Settings::GetBool("ads-close-early"); }
+StandinSettings::Fill StandinSettings::AdsFill() { return ads().fill.value_or(Fill::Always); }
+double StandinSettings::AdsFillRate() { return std::clamp(ads().fillRate.value_or(0.5), 0.0, 1.0); }
+double StandinSettings::AdsLatency() { return std::max(0.0, ads().latency.value_or(0.5)); }
+bool StandinSettings::AdsFailDisplay() { return ads().failDisplay.value_or(false); }
+double StandinSettings::AdsShowSeconds() { return std::max(0.0, ads().showSeconds.value_or(1.0)); }
+bool StandinSettings::AdsCloseEarly() { return ads().closeEarly.value_or(false); }
 
 bool StandinSettings::DrawFill() {
   switch (AdsFill()) {

@@ -14,6 +14,7 @@
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 #include "platform/system/WallClock.h"
 
@@ -27,8 +28,9 @@ void AdsFixture::SetUp() {
   plat::MobileAds::Reset();
   plat::AdPresenter::Reset();
   plat::Settings::Clear();
-  plat::Settings::Set("ads-latency", "0");
-  plat::Settings::Set("ads-show-seconds", "1");
+  plat::StandinSettings::Reset();
+  plat::StandinSettings::ads().latency = 0;
+  plat::StandinSettings::ads().showSeconds = 1;
   plat::Log::SetConsole(false);
   listener_ = plat::Log::AddListener([this](plat::LogLevel, std::string_view text) { logs.emplace_back(text); });
   std::random_device rd;
@@ -46,6 +48,7 @@ void AdsFixture::TearDown() {
   plat::Log::RemoveListener(listener_);
   plat::WallClock::Reset();
   plat::Settings::Clear();
+  plat::StandinSettings::Reset();
   plat::DataFolder::SetRoot({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

@@ -4,6 +4,7 @@
 #include "AdsFixture.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/system/Prefs.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 #include "platform/system/WallClock.h"
 
@@ -70,7 +71,7 @@ TEST_F(AdsManagerTest, InterstitialGates) {
 }
 
 TEST_F(AdsManagerTest, NoProviderReadyMeansNotReadyAndNoAction) {
-  plat::Settings::Set("ads-fill", "never");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Never;
   CreateData(9, kDefaultsWinToNext);
   CreateAds();
   runner.RunSeconds(1);
@@ -110,7 +111,7 @@ TEST_F(AdsManagerTest, RewardedCloseStartsTheRewardCooldownTruncated) {
 }
 
 TEST_F(AdsManagerTest, RewardedClosedBeforeThePayoutRunsNothingButMovesTheCooldown) {
-  plat::Settings::Set("ads-close-early", "true");
+  plat::StandinSettings::ads().closeEarly = true;
   CreateData(9, R"({"CooldownAdsFullAffterAdsReward":45})");
   CreateAds();
   ASSERT_TRUE(RunUntil([this] { return mediation->IsVideoRewardAdsReady(); }));

@@ -9,6 +9,7 @@
 #include "platform/standins/AppOpenAd.h"
 #include "platform/standins/BannerView.h"
 #include "platform/system/Prefs.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 #include "platform/system/WallClock.h"
 
@@ -44,7 +45,7 @@ TEST_F(AppOpenAdsControllerTest, AnAdExpiresFourHoursAfterItLoaded) {
 }
 
 TEST_F(AppOpenAdsControllerTest, LoadFailureReleasesTheSplash) {
-  plat::Settings::Set("ads-fill", "never");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Never;
   CreateData(9, "{}");
   plat::Prefs::SetInt("init_consent", 1);
   CreateAds(true);

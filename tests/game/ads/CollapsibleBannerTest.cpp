@@ -12,6 +12,7 @@
 #include "platform/standins/NativeAd.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/system/Json.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 
 namespace adstest {
@@ -50,7 +51,7 @@ TEST_F(CollapsibleBannerTest, GateIsStrictAndTheRetryStartsOncePassed) {
 }
 
 TEST_F(CollapsibleBannerTest, WithoutFillARequestIsMadeAboutEveryThreeSeconds) {
-  plat::Settings::Set("ads-fill", "never");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Never;
   CreateData(5, R"({"LevelBannerAds":1})");
   CreateAds();
   CreateBanner();

@@ -9,6 +9,7 @@
 #include "platform/standins/MediationSdk.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/system/Prefs.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 
 namespace adstest {
@@ -36,7 +37,7 @@ TEST(MediationRetryDelay, DoublesUpToSixtyFourSeconds) {
 }
 
 TEST_F(MediationAdsControllerTest, InterstitialRetriesAfterTwoFourEightThenResetsOnSuccess) {
-  plat::Settings::Set("ads-fill", "never");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Never;
   CreateData(9, "{}");
   CreateAds();
   const std::string unit = "00000000000000a1";
@@ -47,12 +48,12 @@ TEST_F(MediationAdsControllerTest, InterstitialRetriesAfterTwoFourEightThenReset
   EXPECT_TRUE(LogContains("Load failed: NoFill\nRetrying in 8s..."));
   EXPECT_TRUE(LogContains("Interstitial failed to load with error code: NoFill"));
 
-  plat::Settings::Set("ads-fill", "always");  // the fourth load is answered with an ad
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Always;  // the fourth load is answered with an ad
   ASSERT_TRUE(RunUntil([this] { return mediation->IsInterstitialAdsReady(); }, 20));
   EXPECT_EQ(mediation->interstitialRetryAttempt, 0);
 
   // After a show, the next load fails once: back to 2 s.
-  plat::Settings::Set("ads-fill", "never");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Never;
   mediation->ShowInterstitial(nullptr, "win_to_next");
   ASSERT_TRUE(RunUntil([this] { return mediation->interstitialRetryAttempt == 1; }, 10));
   EXPECT_TRUE(LogContains("Retrying in 2s..."));
@@ -62,7 +63,7 @@ TEST_F(MediationAdsControllerTest, InterstitialRetriesAfterTwoFourEightThenReset
 }
 
 TEST_F(MediationAdsControllerTest, RewardedRetriesWaitSixtyFourSecondsFromTheSixthFailure) {
-  plat::Settings::Set("ads-fill", "never");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Never;
   CreateData(9, "{}");
   CreateAds();
   const auto times = LoadTimes("00000000000000b2", 8, 70);
@@ -96,7 +97,7 @@ TEST_F(MediationAdsControllerTest, DisplayFailureGoesOnAsClosedWithoutPayoutAndC
   ASSERT_TRUE(RunUntil([this] {
     return mediation->IsInterstitialAdsReady() && mediation->IsVideoRewardAdsReady();
   }));
-  plat::Settings::Set("ads-fail-display", "true");
+  plat::StandinSettings::ads().failDisplay = true;
   // The interstitial's flow goes on as if it had closed (a screen waiting on it would be stuck
   // otherwise), told that nothing was seen; a rewarded ad pays nothing.
   int closes = 0;
@@ -117,7 +118,7 @@ TEST_F(MediationAdsControllerTest, DisplayFailureGoesOnAsClosedWithoutPayoutAndC
   EXPECT_EQ(plat::Prefs::GetInt("count_ads_interstitialwin_to_next"), 0);
   EXPECT_EQ(plat::Prefs::GetInt("count_ads_reward"), 0);
   EXPECT_FALSE(plat::Prefs::HasKey("next_time_show_ads_interstitial"));
-  plat::Settings::Set("ads-fail-display", "false");
+  plat::StandinSettings::ads().failDisplay = false;
   EXPECT_TRUE(RunUntil([this] { return mediation->IsInterstitialAdsReady(); }));  // reloaded
 }
 
@@ -158,7 +159,7 @@ TEST_F(MediationAdsControllerTest, RevenueGoesToAttributionAnalyticsAndTheBacken
 }
 
 TEST_F(MediationAdsControllerTest, ForegroundDuringAnInterstitialHandsOverToTheAppOpenAd) {
-  plat::Settings::Set("ads-show-seconds", "3");
+  plat::StandinSettings::ads().showSeconds = 3;
   CreateData(9, R"({"adsFullConditions":[{"adsName":"win_to_next"}]})");
   plat::Prefs::SetInt("init_consent", 1);  // after the data controller's first-run wipe
   CreateAds(true);

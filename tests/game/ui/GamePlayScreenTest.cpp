@@ -27,6 +27,7 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Json.h"
 #include "platform/system/Localization.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 
 using game::Message;
@@ -331,7 +332,7 @@ TEST_F(GamePlayScreenTest, WinPanelShowsTheNativeAdOnlyWhenTheStandInFills) {
       TearDown();
       SetUp();
     }
-    plat::Settings::Set("ads-fill", c.fill);
+    plat::StandinSettings::ads().fill = plat::StandinSettings::FillFromName(c.fill);
     Enter(5, 5, 50);
     Send(TeeMessageType::OnGameWin);
     auto* win = plat::GameObject::FindObjectOfType<game::WinState>();

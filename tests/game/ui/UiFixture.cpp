@@ -20,6 +20,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/system/Random.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 
 namespace uitest {
@@ -90,6 +91,7 @@ void UiFixture::SetUp() {
   plat::Engine::Get().SetErrorHandler([this](std::string_view m) { errors.emplace_back(m); });
   plat::Log::SetConsole(false);
   plat::Settings::Clear();
+  plat::StandinSettings::Reset();
   listener_ = plat::Log::AddListener([this](plat::LogLevel, std::string_view text) { logs.emplace_back(text); });
   std::random_device rd;
   dataDir = std::filesystem::temp_directory_path() / ("spire-ui-test-" + std::to_string(rd()));
@@ -111,6 +113,7 @@ void UiFixture::TearDown() {
   game::ContentLoader::Reset();
   plat::Log::RemoveListener(listener_);
   plat::Settings::Clear();
+  plat::StandinSettings::Reset();
   plat::Prefs::DeleteAll();
   plat::DataFolder::SetRoot({});
   std::error_code ec;

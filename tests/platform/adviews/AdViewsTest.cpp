@@ -29,6 +29,7 @@
 #include "platform/standins/MobileAdsTypes.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
+#include "platform/standins/StandinSettings.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/Button.h"
 
@@ -48,7 +49,8 @@ class AdViewsTest : public ::testing::Test {
     MobileAds::Reset();
     AdPresenter::Reset();
     Settings::Clear();
-    Settings::Set("ads-latency", "0");
+    StandinSettings::Reset();
+    StandinSettings::ads().latency = 0;
     Screen::SetResolution(Screen::kReferenceWidth, Screen::kReferenceHeight);
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("spire-adviews-test-" + std::to_string(rd()));
@@ -61,6 +63,7 @@ class AdViewsTest : public ::testing::Test {
     MobileAds::Reset();
     AdPresenter::Reset();
     Settings::Clear();
+    StandinSettings::Reset();
     DataFolder::SetRoot({});
     std::filesystem::remove_all(dir_);
   }
@@ -71,8 +74,8 @@ class AdViewsTest : public ::testing::Test {
     SetUp();
   }
 
-  AdOverlay* Install() {
-    overlay_ = AdOverlay::Install("Spire Siege");
+  AdOverlay* Install(double autoCloseSeconds = -1) {
+    overlay_ = AdOverlay::Install("Spire Siege", autoCloseSeconds);
     runner.RunFrames(1);
     return overlay_;
   }
@@ -179,9 +182,8 @@ TEST_F(AdViewsTest, AutoCloseActsForAbsentPlayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    Settings::Set("ads-auto-close", "0.5");
-    if (c.closeEarly) Settings::Set("ads-close-early", "true");
-    Install();
+    if (c.closeEarly) StandinSettings::ads().closeEarly = true;
+    Install(0.5);
     LoadMediation(c.rewarded ? kRewarded : kInter, c.rewarded);
     MediationSdk& sdk = MediationSdk::Get();
     int rewards = 0, hidden = 0;
@@ -266,8 +268,7 @@ TEST_F(AdViewsTest, BannerKindIsWhatTheShowingAsksNotItsOwner) {
 }
 
 TEST_F(AdViewsTest, UnattendedRunsFoldTheCollapsibleBanner) {
-  Settings::Set("ads-auto-close", "0.5");
-  Install();
+  Install(0.5);
   AdPresenter::SetBanner("collapsible", "collapsible-unit", true, true);
   runner.RunSeconds(AdOverlay::kAutoCollapseAfter + 0.4);
   ASSERT_NE(overlay_->Banner("collapsible"), nullptr);

@@ -30,6 +30,7 @@ class StandinsTest : public ::testing::Test {
     plat::AttributionSdk::Get().Reset();
     plat::AdPresenter::Reset();
     plat::Settings::Clear();
+    plat::StandinSettings::Reset();
     plat::Log::SetConsole(false);
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("spire-standins-test-" + std::to_string(rd()));
@@ -42,6 +43,7 @@ class StandinsTest : public ::testing::Test {
     plat::RemoteConfig::Get().Reset();
     plat::AdPresenter::Reset();
     plat::Settings::Clear();
+    plat::StandinSettings::Reset();
     plat::DataFolder::SetRoot({});
     std::filesystem::remove_all(dir);
   }
@@ -51,17 +53,18 @@ class StandinsTest : public ::testing::Test {
 
 TEST_F(StandinsTest, FillModesAndLatency) {
   struct Case {
-    const char* fill;
-    const char* rate;
+    plat::StandinSettings::Fill fill;
+    std::optional<double> rate;
     int loaded, failed;
   };
-  const Case cases[] = {{"always", "", 20, 0}, {"never", "", 0, 20}, {"rate", "0", 0, 20}, {"rate", "1", 20, 0}};
+  using Fill = plat::StandinSettings::Fill;
+  const Case cases[] = {{Fill::Always, {}, 20, 0}, {Fill::Never, {}, 0, 20}, {Fill::Rate, 0, 0, 20}, {Fill::Rate, 1, 20, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.fill) + c.rate);
+    SCOPED_TRACE(std::string(plat::StandinSettings::FillName(c.fill)) + std::to_string(c.rate.value_or(-1)));
     plat::MediationSdk::Get().Reset();
-    plat::Settings::Set("ads-fill", c.fill);
-    plat::Settings::Set("ads-fill-rate", c.rate);
-    plat::Settings::Set("ads-latency", "0.5");
+    plat::StandinSettings::ads().fill = c.fill;
+    plat::StandinSettings::ads().fillRate = c.rate;
+    plat::StandinSettings::ads().latency = 0.5;
     auto& sdk = plat::MediationSdk::Get();
     int loaded = 0, failed = 0;
     sdk.OnInterstitialLoadedEvent.Add([&](const std::string&, const plat::MediationAdInfo&) { ++loaded; });
@@ -78,8 +81,8 @@ TEST_F(StandinsTest, FillModesAndLatency) {
 }
 
 TEST_F(StandinsTest, FullScreenAdClosesByItselfWithoutAViewAndPaysBeforeTheClose) {
-  plat::Settings::Set("ads-latency", "0");
-  plat::Settings::Set("ads-show-seconds", "2");
+  plat::StandinSettings::ads().latency = 0;
+  plat::StandinSettings::ads().showSeconds = 2;
   auto& sdk = plat::MediationSdk::Get();
   std::vector<std::string> events;
   sdk.OnSdkInitializedEvent.Add([&] { events.push_back("init"); });
@@ -117,7 +120,7 @@ TEST_F(StandinsTest, AViewDecidesWhenTheAdCloses) {
 }
 
 TEST_F(StandinsTest, ResetDropsPendingAnswers) {
-  plat::Settings::Set("ads-latency", "0.5");
+  plat::StandinSettings::ads().latency = 0.5;
   auto& sdk = plat::MediationSdk::Get();
   int loaded = 0;
   sdk.OnInterstitialLoadedEvent.Add([&](const std::string&, const plat::MediationAdInfo&) { ++loaded; });
@@ -160,14 +163,23 @@ TEST_F(StandinsTest, RemoteConfigReadsTheValuesFileAndFailsOnRequest) {
   ASSERT_TRUE(runner.RunUntil([&] { return faulted; }, 2));
 }
 
-TEST_F(StandinsTest, SettingsFileDoesNotOverrideTheCommandLine) {
+// The ad keys are the typed record: the file fills only its empty fields. Its other keys are
+// plain settings, again only where none is set.
+TEST_F(StandinsTest, SettingsFileFillsWhatTheCommandLineLeftEmpty) {
   const auto file = dir / "standins.json";
-  plat::DataFolder::WriteAllText(file.string(), R"({"ads-fill":"never","ads-latency":2,"ads-fail-display":true})");
-  plat::Settings::Set("ads-fill", "always");
+  plat::DataFolder::WriteAllText(file.string(), R"({"ads-fill":"never","ads-latency":2,"ads-fail-display":true,)"
+                                                R"("ads-auto-close":0.25,"cloud-signin":"cancel","cloud-status":"Missing"})");
+  plat::StandinSettings::ads().fill = plat::StandinSettings::Fill::Always;
+  plat::Settings::Set("cloud-signin", "fail");
   plat::StandinSettings::LoadFile(file);
   EXPECT_EQ(plat::StandinSettings::AdsFill(), plat::StandinSettings::Fill::Always);
   EXPECT_EQ(plat::StandinSettings::AdsLatency(), 2);
   EXPECT_TRUE(plat::StandinSettings::AdsFailDisplay());
+  EXPECT_EQ(plat::StandinSettings::ads().autoClose, 0.25);
+  EXPECT_EQ(plat::StandinSettings::AdsShowSeconds(), 1) << "a key in neither keeps its default";
+  EXPECT_EQ(plat::Settings::GetOr("cloud-signin", ""), "fail");
+  EXPECT_EQ(plat::Settings::GetOr("cloud-status", ""), "Missing");
+  EXPECT_FALSE(plat::Settings::Get("ads-latency")) << "an ad key is no plain setting";
 }
 
 TEST_F(StandinsTest, SettingsFileWithABadValueIsRefusedWhole) {
@@ -181,7 +193,7 @@ TEST_F(StandinsTest, SettingsFileWithABadValueIsRefusedWhole) {
               std::string::npos)
         << e.what();
   }
-  EXPECT_FALSE(plat::Settings::Get("ads-latency")) << "a refused file sets nothing";
+  EXPECT_FALSE(plat::StandinSettings::ads().latency) << "a refused file sets nothing";
 }
 
 TEST_F(StandinsTest, AnalyticsAndAttributionAreWrittenAsJsonLines) {
