@@ -9,7 +9,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/system/DataFolder.h"
-#include "platform/system/Settings.h"
 #include "platform/system/UrlOpener.h"
 #include "sdk/ads/AdInhouseController.h"
 #include "sdk/ads/CustomAdsController.h"
@@ -318,7 +317,7 @@ void ModuleTour::Ads() {
     // The view appears once the host has answered; then its countdown runs.
     RunUntil([] { return plat::GameObject::FindObjectOfType<ORQInterstitialAds>() != nullptr; }, 3);
     if (auto* view = plat::GameObject::FindObjectOfType<ORQInterstitialAds>()) {
-      if (auto shot = plat::Settings::Get("render-ads")) {
+      if (auto shot = renderAds_) {
         runner_.RunSeconds(2);  // mid-countdown
         AdScreenshot::Save(*shot, out_);
         runner_.RunSeconds(3.1);
@@ -338,7 +337,7 @@ void ModuleTour::Ads() {
     if (auto* view = plat::GameObject::FindObjectOfType<ORQVideoAds>()) {
       runner_.RunSeconds(15.1);
       // After the reward: the close and install buttons are up.
-      if (auto shot = plat::Settings::Get("render-ads")) AdScreenshot::Save(AdScreenshot::WithSuffix(*shot, "-video"), out_);
+      if (auto shot = renderAds_) AdScreenshot::Save(AdScreenshot::WithSuffix(*shot, "-video"), out_);
       view->OnClickClose();
     } else {
       done("no video cached", false);

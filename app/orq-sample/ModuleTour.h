@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,7 +16,9 @@ class ORQCore;
 // prints each answer on one line.
 class ModuleTour {
  public:
-  ModuleTour(plat::HeadlessRunner& runner, orq::ORQCore& core, std::ostream& out) : runner_(runner), core_(core), out_(out) {}
+  // renderAds: where to save pictures of the in-house ad views (and FILE-video.png).
+  ModuleTour(plat::HeadlessRunner& runner, orq::ORQCore& core, std::ostream& out, std::optional<std::string> renderAds)
+      : runner_(runner), core_(core), out_(out), renderAds_(std::move(renderAds)) {}
   // Number of steps that failed.
   int Run();
 
@@ -35,5 +38,6 @@ class ModuleTour {
   plat::HeadlessRunner& runner_;
   orq::ORQCore& core_;
   std::ostream& out_;
+  std::optional<std::string> renderAds_;
   int failures_ = 0;
 };

@@ -23,6 +23,7 @@
 #include "sdk/core/ORQCore.h"
 
 #include "ModuleTour.h"
+#include "SampleOptions.h"
 
 namespace {
 
@@ -48,19 +49,19 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SampleOptions options;
   try {
-    plat::Settings::ParseCommandLine(argc, argv);
-    if (auto file = plat::Settings::Get("settings")) plat::Settings::LoadFile(*file);
+    options = SampleOptions::Parse(argc, argv);
+    options.LoadSettingsFile();
   } catch (const std::exception& e) {
     std::cerr << "orq-sample: " << e.what() << "\n";
     return 2;
   }
   std::cout << std::unitbuf;
-  const bool verbose = plat::Settings::GetBool("verbose");
-  plat::Log::SetConsole(verbose);
-  if (auto dir = plat::Settings::Get("data-dir")) plat::DataFolder::SetRoot(*dir);
+  plat::Log::SetConsole(options.verbose);
+  if (auto dir = options.dataDir) plat::DataFolder::SetRoot(*dir);
 
-  if (auto backend = plat::Settings::Get("backend")) {
+  if (auto backend = options.backend) {
     std::string error;
     if (!orq::DomainHelper::NormalizeHost(*backend, &error)) {
       std::cerr << "orq-sample: backend refused: " << error << "\n";
@@ -71,10 +72,10 @@ int main(int argc, char** argv) {
                             orq::DomainHelper::SETTING_ADS, orq::DomainHelper::SETTING_DEVELOPMENT})
       plat::Settings::Set(key, *backend);
   }
-  if (auto ca = plat::Settings::Get("ca")) plat::Settings::Set(orq::ORQService::SETTING_CA_FILE, *ca);
-  if (auto id = plat::Settings::Get("app-id")) plat::Settings::Set(orq::ORQService::SETTING_APP_ID, *id);
+  if (auto ca = options.caFile) plat::Settings::Set(orq::ORQService::SETTING_CA_FILE, *ca);
+  if (auto id = options.appId) plat::Settings::Set(orq::ORQService::SETTING_APP_ID, *id);
   plat::Settings::Set(orq::ORQService::SETTING_AUTO_LOGIN, "false");
-  if (verbose) plat::Settings::Set(orq::ORQService::SETTING_LOG_RUNTIME, "true");
+  if (options.verbose) plat::Settings::Set(orq::ORQService::SETTING_LOG_RUNTIME, "true");
   if (plat::Settings::GetOr(orq::DomainHelper::SETTING_MAIN, "").empty() ||
       plat::Settings::GetOr(orq::ORQService::SETTING_APP_ID, "").empty())
     return Usage();
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   engine.Pause(false);
 
   // Every other module, one line per call.
-  const int failed = ModuleTour(runner, *core, std::cout).Run();
+  const int failed = ModuleTour(runner, *core, std::cout, options.renderAds).Run();
   if (failed) std::cout << "modules  " << failed << " step(s) failed\n";
 
   engine.Quit();
