@@ -18,6 +18,12 @@ std::string FormatAmount(float amount) {
 }
 }  // namespace
 
+void NativeAdSlot::SetActive(bool active) const {
+  if (gameObject != nullptr) gameObject->SetActive(active);
+}
+
+bool NativeAdSlot::IsActive() const { return gameObject != nullptr && gameObject->activeSelf(); }
+
 NativeAdsController::NativeAdsController() = default;
 NativeAdsController::~NativeAdsController() = default;
 

@@ -1,19 +1,31 @@
 #pragma once
 // A native ad drawn into the game's own panel; every enable asks for a fresh ad.
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "game/ads/NativeAdSlot.h"
 #include "platform/engine/Component.h"
 
 namespace plat {
 class AdLoader;
+class GameObject;
 class NativeAd;
 struct AdPicture;
 struct AdValue;
 }  // namespace plat
 
 namespace game {
+
+// One part of the native ad panel: the scene object that shows it and what it shows. The panel's
+// view draws `picture` or `text` into `gameObject`.
+struct NativeAdSlot {
+  plat::GameObject* gameObject = nullptr;
+  std::shared_ptr<plat::AdPicture> picture;
+  std::string text;
+
+  void SetActive(bool active) const;
+  bool IsActive() const;
+};
 
 class NativeAdsController : public plat::Component {
  public:

@@ -1,10 +1,7 @@
 #pragma once
 // A small fold-out settings button.
+#include "platform/anim/Animator.h"
 #include "platform/engine/Component.h"
-
-namespace plat {
-class Animator;
-}
 
 namespace game {
 
@@ -13,7 +10,11 @@ class SettingBtn : public plat::Component {
   plat::Animator* anim = nullptr;
   bool isSettingOn = false;
 
-  void OnClickSettingBtn();
+  void OnClickSettingBtn() {
+    if (anim != nullptr) anim->SetEnabled(true);
+    isSettingOn = !isSettingOn;
+    if (anim != nullptr) anim->Play(isSettingOn ? "SettingAppear" : "SettingDisAppear");
+  }
   void DisPlaySetting() {}
 };
 
