@@ -42,9 +42,9 @@ class StandinSettings {
   static const char* FillName(Fill fill);
 
   // Ad keys of the file fill the fields of ads() that are empty; its other keys become settings
-  // where none is set. Throws
-  // std::runtime_error (unreadable or too large) or plat::JsonError (not a flat object of plain
-  // values, or a value that CheckValue refuses), naming the file; nothing is set then.
+  // where none is set. Throws std::runtime_error (unreadable or too large) or plat::JsonError
+  // (not a flat object of plain values, or a value that CheckValue refuses), naming the file;
+  // nothing is set then.
   static void LoadFile(const std::filesystem::path& jsonFile);
   // Why `value` does not fit the stand-in key `key` ("needs ..., got ..."); nullopt when it
   // fits or the key is not one with a fixed form. The command line checks its values with it too.
