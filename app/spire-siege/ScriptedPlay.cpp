@@ -6,8 +6,7 @@
 
 #include "app/spire-siege/TraceWriter.h"
 #include "game/data/DataController.h"
-#include "game/data/LevelConfig.h"
-#include "game/data/LevelRandom.h"
+#include "game/data/LevelRecordsJson.h"
 #include "game/play/LevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,7 +18,6 @@
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
 #include "platform/ui/Button.h"
-#include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
 
 namespace app {
@@ -158,19 +156,8 @@ std::optional<std::vector<LevelPlayDriver::Move>> ScriptedPlay::SolverPlan(int l
     note = "the level has no data";
     return std::nullopt;
   }
-  // The solver reads the level in the table's own text form.
-  spire::levels::LevelConfig config;
-  try {
-    config = spire::levels::LevelJson::ParseConfig("{\"listLevelData\":[" + plat::json::ToJson(*data) + "]}");
-  } catch (const std::exception& e) {
-    note = std::string("the solver cannot read the level: ") + e.what();
-    return std::nullopt;
-  }
-  if (config.listLevelData.empty()) {
-    note = "the solver cannot read the level";
-    return std::nullopt;
-  }
-  const spire::levels::SolveResult solved = spire::levels::LevelSolver::Solve(config.listLevelData.front());
+  // The solver plays the game's own level record by the game's own rules.
+  const spire::levels::SolveResult solved = spire::levels::LevelSolver::Solve(*data);
   if (!solved.winnable) {
     note = solved.error.empty() ? "the solver finds no winning plan" : "the solver: " + solved.error;
     return std::nullopt;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/data/DataController.h"
-#include "game/data/LevelConfig.h"
+#include "game/data/LevelRecordsJson.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DataFolder.h"

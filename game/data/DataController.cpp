@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/data/LevelRecordsJson.h"
 #include "game/data/LevelTableReader.h"
 #include "game/data/StringEnum.h"
 #include "game/services/CloudServiceController.h"
@@ -227,16 +228,8 @@ void DataController::LoadDataConfig() {
 
 std::shared_ptr<const LevelData> DataController::GetDataByLevel(int level) const {
   if (!levelConfig || !levelRandom) return nullptr;
-  if (level > LAST_TABLE_LEVEL) {
-    const auto& cycle = levelRandom->config;
-    if (cycle.empty()) return nullptr;  // nothing to replay
-    const auto index = static_cast<size_t>((static_cast<long long>(level) - 40) % static_cast<long long>(cycle.size()));
-    level = cycle[index];
-  }
-  for (const LevelData& data : levelConfig->listLevelData) {
-    if (data.level == level) return std::shared_ptr<const LevelData>(levelConfig, &data);
-  }
-  return nullptr;
+  const LevelData* data = LevelTable::Find(*levelConfig, *levelRandom, level);
+  return data ? std::shared_ptr<const LevelData>(levelConfig, data) : nullptr;
 }
 
 void DataController::SortSkinList() {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "game/data/GameData.h"
-#include "game/data/LevelConfig.h"
-#include "game/data/LevelRandom.h"
 #include "game/data/LoginDailyConfig.h"
 #include "game/data/SkinConfig.h"
+#include "game/data/LevelRecordsJson.h"
+#include "game/rules/LevelTable.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Routine.h"
 
@@ -18,7 +18,6 @@ class DataController : public plat::SingleInstance<DataController> {
  public:
   static inline DataController* Instance = nullptr;
 
-  static constexpr int LAST_TABLE_LEVEL = 200;  // beyond it levels replay the level-random list
   static constexpr int RANDOM_GIFT_DRAWS = 1000;
 
   GameData gameData;
@@ -45,7 +44,7 @@ class DataController : public plat::SingleInstance<DataController> {
   bool CanShowCollapseAds() const;
 
   void LoadDataConfig();
-  // The level record for a level number (beyond 200: the level-random cycle); null when none.
+  // The level record for a level number (LevelTable: beyond 200 the level-random cycle); null when none.
   // The pointer shares ownership of its table, so it survives a reload of the tables.
   std::shared_ptr<const LevelData> GetDataByLevel(int level) const;
   void SortSkinList();

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/data/LevelConfig.h"
+#include "game/data/LevelRecordsJson.h"
 
 namespace game {
 

@@ -54,8 +54,9 @@ void BlockObject::InitData(const Block& block) {
 
   LevelController* level = LevelController::Instance;
   for (int i = 0; i < n; ++i) {
-    int k = StringEnum::GetValueObject(block.data[i].typeObject);
-    if (k < 0 || level == nullptr || !level->ListObject[k]) {
+    const auto kind = ObjectKind::FromKey(block.data[i].typeObject);
+    const int k = kind ? static_cast<int>(*kind) : -1;
+    if (!kind || level == nullptr || !level->ListObject[k]) {
       plat::Log::Error("BlockObject: no template for object kind \"" + block.data[i].typeObject + "\"");
       continue;
     }

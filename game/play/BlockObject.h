@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/data/Block.h"
+#include "game/rules/LevelRecords.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/input/PointerListener.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/LevelData.h"
-#include "game/data/StringEnum.h"
+#include "game/rules/LevelRecords.h"
+#include "game/rules/ObjectKind.h"
 #include "game/play/SoundChannel.h"
 #include "game/play/TeeMessageType.h"
 #include "platform/engine/GameObject.h"
@@ -26,7 +26,7 @@ class LevelController : public plat::SingleInstance<LevelController> {
 
   static constexpr float kScrollStep = -600.0f;  // local x per tower
 
-  std::array<plat::Template, StringEnum::KeyValueObjectCount> ListObject;
+  std::array<plat::Template, ObjectKind::COUNT> ListObject;
   std::vector<TowerEnemy*> towerEnemy;
   plat::GameObject* commingSoon = nullptr;
   plat::Template tutLevel1, tutLevel2, tutLevel3;

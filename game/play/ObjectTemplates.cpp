@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/StringEnum.h"
 #include "game/play/BaseEnemy.h"
 #include "game/play/BaseObject.h"
 #include "game/play/KeyObject.h"
@@ -11,6 +12,7 @@
 #include "game/play/TargetObject.h"
 #include "game/play/TeleObject.h"
 #include "game/play/TrapObject.h"
+#include "game/rules/EncounterOutcome.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -20,7 +22,7 @@ namespace game {
 
 namespace {
 
-using Kind = StringEnum::KeyValueObject;
+using Kind = KeyValueObject;
 
 plat::GameObject* Child(plat::GameObject* parent, const std::string& name, bool active = true) {
   plat::GameObject* g = plat::GameObject::Create(name, parent->transform());
@@ -40,19 +42,23 @@ plat::Vector2 PictureSize(Kind kind) {
 
 // The picture key of a kind: the caged bird is a bird with the cage drawn over it.
 std::string PictureKey(Kind kind) {
-  return kind == Kind::tg_0 ? "bird" : std::string(StringEnum::KeyValueObjectName(kind));
+  return kind == Kind::tg_0 ? "bird" : ObjectKind::KeyOf(kind);
 }
 
 // The object's parts every kind has: collider, label, body or picture, death effect.
 template <class T>
 T* Build(plat::GameObject* root, Kind kind, bool animatedBody) {
-  const std::string key(StringEnum::KeyValueObjectName(kind));
+  const std::string key = ObjectKind::KeyOf(kind);
   root->tag = ObjectTemplates::TagOf(kind);
   root->layer = ObjectTemplates::kLayerObject;
   auto* box = root->AddComponent<plat::BoxCollider2D>();
   box->size = {ObjectTemplates::kWidth, ObjectTemplates::kHeight};
   T* o = root->AddComponent<T>();
   o->type = key;
+  // The flags the label and the enemy's start step read follow the kind's rule.
+  const EncounterRule rule = EncounterOutcome::RuleOf(kind);
+  o->needToCompare = rule == EncounterRule::Enemy;
+  o->isObjectMultiply = rule == EncounterRule::Multiply;
   const plat::Vector2 size = PictureSize(kind);
   const bool enemy = static_cast<int>(kind) <= static_cast<int>(Kind::e_7);
   if (animatedBody) {
@@ -80,19 +86,17 @@ T* Build(plat::GameObject* root, Kind kind, bool animatedBody) {
 }
 
 plat::GameObject* MakeKind(Kind kind, plat::Transform* parent) {
-  const std::string key(StringEnum::KeyValueObjectName(kind));
+  const std::string key = ObjectKind::KeyOf(kind);
   plat::GameObject* root = plat::GameObject::Create(key, parent);
   const int v = static_cast<int>(kind);
   if (v <= static_cast<int>(Kind::e_7)) {
     auto* e = Build<BaseEnemy>(root, kind, true);
-    e->needToCompare = true;
     e->saPlayer->SetAnimation(0, "idle", true);
     return root;
   }
   switch (kind) {
     case Kind::m_0: {
       auto* o = Build<BaseObject>(root, kind, false);
-      o->isObjectMultiply = true;
       o->UndisplayOnDestroy = true;
       break;
     }
@@ -159,9 +163,9 @@ plat::Template ObjectTemplates::Make(Kind kind) {
   return [kind](plat::Transform* parent) { return MakeKind(kind, parent); };
 }
 
-std::array<plat::Template, StringEnum::KeyValueObjectCount> ObjectTemplates::All() {
-  std::array<plat::Template, StringEnum::KeyValueObjectCount> out;
-  for (int i = 0; i < StringEnum::KeyValueObjectCount; ++i) out[i] = Make(static_cast<Kind>(i));
+std::array<plat::Template, ObjectKind::COUNT> ObjectTemplates::All() {
+  std::array<plat::Template, ObjectKind::COUNT> out;
+  for (int i = 0; i < ObjectKind::COUNT; ++i) out[i] = Make(static_cast<Kind>(i));
   return out;
 }
 

@@ -2,7 +2,9 @@
 // The 20 level object templates, one per kind key, index = the kind's KeyValueObject value.
 #include <array>
 
-#include "game/data/StringEnum.h"
+#include <string>
+
+#include "game/rules/ObjectKind.h"
 #include "platform/engine/GameObject.h"
 
 namespace game {
@@ -14,10 +16,10 @@ class ObjectTemplates {
   // The power number, above the picture: its floor moves it up or down into one of two rows.
   static constexpr float kLabelY = 150;
 
-  static std::array<plat::Template, StringEnum::KeyValueObjectCount> All();
-  static plat::Template Make(StringEnum::KeyValueObject kind);
+  static std::array<plat::Template, ObjectKind::COUNT> All();
+  static plat::Template Make(KeyValueObject kind);
   // The tag the hero distinguishes for a kind key.
-  static const std::string& TagOf(StringEnum::KeyValueObject kind);
+  static const std::string& TagOf(KeyValueObject kind);
 };
 
 }  // namespace game

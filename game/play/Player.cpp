@@ -1,11 +1,12 @@
 #include "game/play/Player.h"
 
+#include <optional>
+
 #include "game/data/DataController.h"
 #include "game/data/StringEnum.h"
 #include "game/play/BaseObject.h"
 #include "game/play/BlockObject.h"
 #include "game/play/CamFollow.h"
-#include "game/play/EncounterOutcome.h"
 #include "game/play/IGamePlayScreen.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelFrame.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Text.h"
 #include "game/play/TowerPlayer.h"
 #include "game/play/TutorialManager.h"
+#include "game/rules/EncounterOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/GameObject.h"
@@ -198,8 +200,10 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
   // Run off the end of its floor (past keys it walks through), the hero reaches the next
   // tower's floor: what stands there belongs to no encounter of this floor.
   if (BlockObject* floor = o->GetBlock(); floor && !transform()->IsChildOf(floor->transform())) return;
-  const std::string& kind = o->type;
-  plat::Log::Debug("encounter " + kind + " " + PointFormat::Plain(o->point) + " with power " + std::to_string(point));
+  // What the touch does comes from the rules by the object's kind; the hero animates it.
+  const std::optional<KeyValueObject> kind = ObjectKind::FromKey(o->type);
+  const std::optional<EncounterRule> rule = kind ? std::optional(EncounterOutcome::RuleOf(*kind)) : std::nullopt;
+  plat::Log::Debug("encounter " + o->type + " " + PointFormat::Plain(o->point) + " with power " + std::to_string(point));
   if (tag == StringEnum::TAG_OBJECT_COMPARE) {
     currentObject = o;
     state = PlayerState::ATTACK;
@@ -215,16 +219,16 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
     }
   } else if (tag == StringEnum::TAG_OBJECT_NOT_COMPARE) {
     currentObject = o;
-    if (kind == "ob_0") {
+    if (kind == KeyValueObject::ob_0) {
       state = PlayerState::EAT;
       OnEat();
-    } else if (kind == "ob_1") {
+    } else if (kind == KeyValueObject::ob_1) {
       state = PlayerState::ATTACK;
       OnAttack();
-    } else if (kind == "ob_2") {
+    } else if (kind == KeyValueObject::ob_2) {
       state = PlayerState::ATTACK;
       OnPow();
-    } else if (kind == "ob_3") {
+    } else if (kind == KeyValueObject::ob_3) {
       state = PlayerState::ATTACK;
       o->OnAttack();
       OnTrap();
@@ -234,15 +238,15 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
   } else if (tag == StringEnum::TAG_OBJECT_WIN) {
     currentObject = o;
     TargetObject* target = o->GetComponent<TargetObject>();
-    if (kind == "tg_0") {
+    if (kind == KeyValueObject::tg_0) {
       state = PlayerState::SAVE;
       LevelController::PlaySound("sfx_vurlet_chirping", SoundChannel::obj);
       PlayAnim("pow_atk", false, 0);
       if (target) target->StartCoroutine(target->SaveBaby());
-    } else if (kind == "tg_1" || kind == "tg_2") {
+    } else if (rule == EncounterRule::Target) {
       state = PlayerState::IDLE;
       PlayAnim("find_food", false, 0);
-    } else if (kind == "tg_3") {
+    } else if (rule == EncounterRule::CagedTarget) {
       state = PlayerState::IDLE;
       if (hasKey) {
         PlayAnim("find_food", false, 0);
@@ -256,15 +260,15 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
     }
   } else if (tag == StringEnum::TAG_OBJECT_INTERACT) {
     currentObject = o;
-    if (kind == "ob_4") {
+    if (rule == EncounterRule::Teleport) {
       state = PlayerState::IDLE;
       PlayAnim("idle", true, 0);
       o->OnInteract();
-    } else if (kind == "ob_5" || kind == "ob_6") {
+    } else if (rule == EncounterRule::CageKey || rule == EncounterRule::FloorKey) {
       state = PlayerState::IDLE;
       PlayAnim("find_food", false, 0);
       o->OnInteract();
-      if (kind == "ob_5") hasKey = true;
+      if (rule == EncounterRule::CageKey) hasKey = true;
       if (o->finalOfBlock)
         StartCoroutine(CanChangeBlockAfter(1.0f));
       else
@@ -346,8 +350,13 @@ void Player::OnBodyEvent(const plat::TrackEntry& entry, const std::string& event
 void Player::CalculateResource() {
   BaseObject* o = currentObject.get();
   if (o == nullptr || o->dead()) return;
+  const std::optional<KeyValueObject> kind = ObjectKind::FromKey(o->type);
+  if (!kind) {
+    plat::Log::Error("Player: no rule for object kind \"" + o->type + "\"");
+    return;
+  }
   const int h = point;
-  EncounterOutcome r = EncounterOutcome::Calculate(h, o->point, o->needToCompare, o->isObjectMultiply);
+  const EncounterOutcome r = EncounterOutcome::Calculate(*kind, h, o->point);
   if (r.heroWins) {
     point = r.power;
     StartCoroutine(UpdatePointWithAnimation(h < r.power));

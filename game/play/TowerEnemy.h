@@ -3,7 +3,7 @@
 // its place once it has been emptied.
 #include <vector>
 
-#include "game/data/Tower.h"
+#include "game/rules/LevelRecords.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 

@@ -3,6 +3,12 @@
 #include <sstream>
 
 namespace spire::levels::test {
+
+using game::Block;
+using game::LevelData;
+using game::ObjectData;
+using game::Tower;
+
 namespace {
 
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -27,7 +33,7 @@ LevelData MakeLevel(int typeLevel, int pointStart, const std::string& layout) {
       Block block;
       const auto hash = floorText.find('#');
       if (hash != std::string::npos) {
-        block.typeBlock = kBlockLocked;
+        block.typeBlock = Block::TYPE_LOCKED;
         floorText.erase(hash, 1);
       }
       std::istringstream in(floorText);

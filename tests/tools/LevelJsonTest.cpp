@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #include "tests/tools/LevelFixture.h"
-#include "tools/levels/LevelTable.h"
-#include "tools/levels/Move.h"
 
 namespace spire::levels {
 namespace {
@@ -51,44 +49,6 @@ TEST(LevelJson, PointsUseShortestFloatText) {
   EXPECT_EQ(LevelJson::FormatPoint(1.5f), "1.5");
   EXPECT_EQ(LevelJson::FormatPoint(0.1f), "0.1");
   EXPECT_EQ(LevelJson::FormatPoint(990000.0f), "990000");
-}
-
-TEST(LevelTable, CycleBeyondTheTable) {
-  LevelConfig config;
-  for (int n : {5, 9, 12, 200, 201}) {
-    LevelData l;
-    l.level = n;
-    config.listLevelData.push_back(l);
-  }
-  const LevelRandom random{{5, 9, 12}};
-  auto find = [&](int level) {
-    const LevelData* l = LevelTable::Find(config, random, level);
-    return l ? l->level : -1;
-  };
-  EXPECT_EQ(find(200), 200);
-  EXPECT_EQ(find(201), 12);
-  EXPECT_EQ(find(202), 5);
-  EXPECT_EQ(find(203), 9);
-  EXPECT_EQ(find(204), 12);
-  EXPECT_EQ(find(7), -1);
-  EXPECT_EQ(LevelTable::Find(config, LevelRandom{}, 201), nullptr);
-}
-
-TEST(LevelTable, FirstRecordOfALevelWins) {
-  LevelConfig config;
-  config.listLevelData.push_back(test::MakeLevel(1, 10, "tg_1"));
-  config.listLevelData.push_back(test::MakeLevel(2, 20, "tg_1"));
-  EXPECT_EQ(LevelTable::Find(config, {}, 1)->pointStart, 10);
-}
-
-TEST(MoveText, ParsesOnlyTowerDotFloor) {
-  EXPECT_EQ(Move::Parse("1.2"), (Move{1, 2}));
-  EXPECT_EQ(Move::Parse("10.0"), (Move{10, 0}));
-  EXPECT_FALSE(Move::Parse("1."));
-  EXPECT_FALSE(Move::Parse("a.1"));
-  EXPECT_FALSE(Move::Parse("1.2.3"));
-  EXPECT_FALSE(Move::Parse("-1.0"));
-  EXPECT_EQ(Move::JoinPlan({{0, 1}, {2, 3}}), "0.1 2.3");
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/LevelFixture.h"
-#include "tools/levels/RuleModel.h"
+#include "game/rules/RuleModel.h"
 
 namespace spire::levels {
 namespace {
 
+using game::RuleState;
 using test::MakeLevel;
 
 RuleModel::Outcome Replay(const LevelData& level, const std::vector<Move>& plan) {

@@ -6,15 +6,20 @@
 #include <set>
 #include <sstream>
 
+#include "game/rules/LevelTable.h"
+#include "game/rules/ObjectKind.h"
+#include "game/rules/RuleModel.h"
 #include "tools/levels/LevelGenerator.h"
 #include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
-#include "tools/levels/LevelTable.h"
-#include "tools/levels/ObjectKind.h"
-#include "tools/levels/RuleModel.h"
 
 namespace spire::levels {
 namespace {
+
+using game::KeyValueObject;
+using game::LevelTable;
+using game::ObjectKind;
+using game::RuleState;
 
 std::string ReadText(const std::string& name) {
   const char* env = std::getenv("SPIRE_RESOURCES_DIR");
@@ -58,7 +63,7 @@ LevelConfig* ShippedLevels::config_ = nullptr;
 LevelRandom* ShippedLevels::random_ = nullptr;
 
 TEST_F(ShippedLevels, EveryLevelCanBeWonAndLaterOnesCanBeLost) {
-  for (int n = 1; n <= LevelTable::kTableLevels; ++n) {
+  for (int n = 1; n <= LevelTable::LAST_TABLE_LEVEL; ++n) {
     const LevelData* level = Level(n);
     ASSERT_NE(level, nullptr) << "level " << n << " missing";
     const SolveResult r = LevelSolver::Solve(*level);
@@ -76,7 +81,7 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonAndLaterOnesCanBeLost) {
 TEST_F(ShippedLevels, CycleNamesTableLevels) {
   ASSERT_FALSE(random_->config.empty());
   for (int n : random_->config) {
-    EXPECT_TRUE(n >= 1 && n <= LevelTable::kTableLevels) << n;
+    EXPECT_TRUE(n >= 1 && n <= LevelTable::LAST_TABLE_LEVEL) << n;
     EXPECT_NE(Level(n), nullptr) << n;
   }
   EXPECT_NE(Level(201), nullptr);
@@ -92,7 +97,7 @@ TEST_F(ShippedLevels, TutorialLevelsFitTheirLessons) {
     const auto& first = level->listTower[0].listBlock[0].data;
     ASSERT_FALSE(first.empty());
     // The hero meets a weaker enemy first on "BlockEnemy" (drag, tap and comparison lessons).
-    EXPECT_TRUE(ObjectKind::IsEnemy(ObjectKindValue(ObjectKind::ValueOf(first[0].typeObject)))) << n;
+    EXPECT_TRUE(ObjectKind::IsEnemy(ObjectKind::FromKey(first[0].typeObject).value())) << n;
     EXPECT_LT(std::abs(first[0].point), static_cast<float>(level->pointStart)) << n;
     // Following the lesson (floor 0, then floor 1) wins.
     const auto guided = Replay(*level, {{0, 0}});
@@ -115,30 +120,30 @@ TEST_F(ShippedLevels, UseEveryObjectKindAndMission) {
     for (const auto& tower : level.listTower) {
       EXPECT_LE(tower.listBlock.size(), static_cast<std::size_t>(LevelGenerator::kMaxFloorsPerTower));
       for (const auto& block : tower.listBlock) {
-        locked = locked || block.typeBlock == kBlockLocked;
+        locked = locked || block.typeBlock == Block::TYPE_LOCKED;
         for (const auto& o : block.data) kinds.insert(o.typeObject);
       }
     }
   }
-  for (int k = 0; k < ObjectKind::kCount; ++k) EXPECT_TRUE(kinds.count(ObjectKind::KeyOf(k))) << ObjectKind::KeyOf(k);
-  EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ObjectKind::kCount));
+  for (int k = 0; k < ObjectKind::COUNT; ++k) EXPECT_TRUE(kinds.count(ObjectKind::KeyOf(k))) << ObjectKind::KeyOf(k);
+  EXPECT_EQ(kinds.size(), static_cast<std::size_t>(ObjectKind::COUNT));
   for (int m : {0, 1, 4}) EXPECT_TRUE(missions.count(m)) << m;
   EXPECT_TRUE(locked);
 }
 
 // Layouts the game mishandles are kept out of the tables.
 TEST_F(ShippedLevels, AvoidLayoutsTheGameMishandles) {
-  auto kindOf = [](const ObjectData& o) { return ObjectKindValue(ObjectKind::ValueOf(o.typeObject)); };
+  auto kindOf = [](const ObjectData& o) { return ObjectKind::FromKey(o.typeObject).value(); };
   for (const auto& level : config_->listLevelData) {
     int floorKeyTower = -1;
     std::set<int> lockTowers;
     for (int t = 0; t < static_cast<int>(level.listTower.size()); ++t) {
       for (const auto& block : level.listTower[t].listBlock) {
-        if (block.typeBlock == kBlockLocked) lockTowers.insert(t);
+        if (block.typeBlock == Block::TYPE_LOCKED) lockTowers.insert(t);
         bool enemySeen = false;
         for (std::size_t i = 0; i < block.data.size(); ++i) {
           const auto kind = kindOf(block.data[i]);
-          if (kind == ObjectKindValue::ob_6) floorKeyTower = t;
+          if (kind == KeyValueObject::ob_6) floorKeyTower = t;
           // A kind-0 win in the middle of a floor lets the hero walk on into what follows.
           if (level.typeLevel == 0 && enemySeen) {
             EXPECT_TRUE(ObjectKind::IsEnemy(kind)) << "level " << level.level;

@@ -7,15 +7,23 @@
 #include <optional>
 #include <stdexcept>
 
+#include "game/rules/EncounterOutcome.h"
+#include "game/rules/ObjectKind.h"
+#include "game/rules/RuleModel.h"
 #include "tools/levels/LevelSolver.h"
-#include "tools/levels/ObjectKind.h"
-#include "tools/levels/RuleModel.h"
 #include "tools/levels/SeededRandom.h"
 
 namespace spire::levels {
 namespace {
 
-using K = ObjectKindValue;
+using game::Block;
+using game::EncounterOutcome;
+using game::EncounterRule;
+using game::ObjectData;
+using game::ObjectKind;
+using game::RuleState;
+using game::Tower;
+using K = game::KeyValueObject;
 constexpr int kEmpty = -1;
 constexpr int kAttempts = 400;
 
@@ -248,7 +256,7 @@ std::optional<Plan> MakePlan(int n, SeededRandom& rng) {
     // objects, so enemies stand behind everything else on their floor.
     for (auto& tower : p.kinds) {
       for (auto& slots : tower) {
-        std::stable_partition(slots.begin(), slots.end(), [](int k) { return !ObjectKind::IsEnemy(ObjectKindValue(k)); });
+        std::stable_partition(slots.begin(), slots.end(), [](int k) { return !ObjectKind::IsEnemy(K(k)); });
         if (!slots.empty() && slots.front() == V(K::ob_4)) return std::nullopt;
       }
     }
@@ -265,7 +273,7 @@ LevelData ToLevel(int n, int pointStart, const Plan& p, const std::vector<std::v
     Tower tower;
     for (std::size_t f = 0; f < p.kinds[t].size(); ++f) {
       Block block;
-      block.typeBlock = p.locked[t][f] ? kBlockLocked : 0;
+      block.typeBlock = p.locked[t][f] ? Block::TYPE_LOCKED : 0;
       for (std::size_t i = 0; i < p.kinds[t][f].size(); ++i) {
         block.data.push_back(ObjectData{ObjectKind::KeyOf(p.kinds[t][f][i]), points[t][f][i]});
       }
@@ -319,7 +327,7 @@ std::optional<Attempt> Realise(int n, const Plan& plan, SeededRandom& rng) {
         if (!s.IsAlive(id) || s.IsInert(id)) continue;
         live = true;
         const auto rule = neutral.Objects()[id].rule;
-        target = target || rule == RuleModel::Rule::Target || rule == RuleModel::Rule::CagedTarget;
+        target = target || rule == EncounterRule::Target || rule == EncounterRule::CagedTarget;
       }
       if (!live) continue;
       candidates.push_back(m);
@@ -357,7 +365,7 @@ std::optional<Attempt> Realise(int n, const Plan& plan, SeededRandom& rng) {
     const double e = entry[t];
     double v = 0;
     switch (o.rule) {
-      case RuleModel::Rule::Enemy:
+      case EncounterRule::Enemy:
         if (!floorHasGate[o.floor]) {
           floorHasGate[o.floor] = true;
           if (o.floor == firstFloorOfTower[t]) {
@@ -376,16 +384,16 @@ std::optional<Attempt> Realise(int n, const Plan& plan, SeededRandom& rng) {
         v = std::clamp(v, -(p - 1), p - 1);
         if (v >= 0 && v < 1 && p > 1) v = 1;
         break;
-      case RuleModel::Rule::Add:
-        if (o.kind == V(K::ob_3)) {
+      case EncounterRule::Add:
+        if (o.kind == K::ob_3) {
           v = -std::min(p * rng.Real(0.15, 0.5), p - 1);
-        } else if (o.kind == V(K::ob_2)) {
+        } else if (o.kind == K::ob_2) {
           v = std::max(1.0, e * rng.Real(0.3, 0.8));
         } else {
           v = std::max(1.0, e * rng.Real(0.1, 0.5));
         }
         break;
-      case RuleModel::Rule::Multiply:
+      case EncounterRule::Multiply:
         if (p > 1'000'000) {
           v = 0.5;
         } else {
@@ -396,11 +404,11 @@ std::optional<Attempt> Realise(int n, const Plan& plan, SeededRandom& rng) {
       default:
         continue;  // targets, keys and teleports carry no number that matters
     }
-    const float point = o.rule == RuleModel::Rule::Multiply ? static_cast<float>(v) : Nice(v);
+    const float point = o.rule == EncounterRule::Multiply ? static_cast<float>(v) : Nice(v);
     points[t][f][i] = point;
-    const auto next = RuleModel::Resolve(o.rule, point, static_cast<std::int32_t>(power));
-    if (!next) return std::nullopt;
-    power = *next;
+    const EncounterOutcome next = EncounterOutcome::Calculate(o.rule, static_cast<std::int32_t>(power), point);
+    if (!next.heroWins) return std::nullopt;
+    power = next.power;
     if (power > LevelGenerator::kPowerCap) return std::nullopt;
   }
 
@@ -414,12 +422,12 @@ std::optional<Attempt> Realise(int n, const Plan& plan, SeededRandom& rng) {
     const double e = entry[t] >= 0 ? entry[t] : static_cast<double>(power);
     float point = 0.0f;
     switch (o.rule) {
-      case RuleModel::Rule::Enemy: point = Nice(std::max(1.0, e * rng.Real(0.5, 1.5))); break;
-      case RuleModel::Rule::Add:
-        point = o.kind == V(K::ob_3) ? Nice(-std::max(1.0, e * rng.Real(0.2, 0.5)))
+      case EncounterRule::Enemy: point = Nice(std::max(1.0, e * rng.Real(0.5, 1.5))); break;
+      case EncounterRule::Add:
+        point = o.kind == K::ob_3 ? Nice(-std::max(1.0, e * rng.Real(0.2, 0.5)))
                                      : Nice(std::max(1.0, e * rng.Real(0.1, 0.5)));
         break;
-      case RuleModel::Rule::Multiply: point = 2.0f; break;
+      case EncounterRule::Multiply: point = 2.0f; break;
       default: continue;
     }
     points[t][floors[o.floor].index][o.index] = point;

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 
-#include "tools/levels/LevelData.h"
+#include "game/rules/LevelRecords.h"
 
 namespace spire::levels {
+
+using game::LevelConfig;
+using game::LevelData;
+using game::LevelRandom;
 
 struct GeneratedTables {
   LevelConfig levels;

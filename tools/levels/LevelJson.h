@@ -2,9 +2,16 @@
 
 #include <string>
 
-#include "tools/levels/LevelData.h"
+#include "game/rules/LevelRecords.h"
 
 namespace spire::levels {
+
+using game::Block;
+using game::LevelConfig;
+using game::LevelData;
+using game::LevelRandom;
+using game::ObjectData;
+using game::Tower;
 
 // Reads and writes the "Level_Config" and "LevelRandomConfig" texts. Absent keys keep
 // their defaults and unknown keys are ignored; malformed text throws std::runtime_error.

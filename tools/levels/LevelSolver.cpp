@@ -6,10 +6,13 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "tools/levels/RuleModel.h"
+#include "game/rules/RuleModel.h"
 
 namespace spire::levels {
 namespace {
+
+using game::RuleState;
+using game::RuleStateHash;
 
 struct Node {
   RuleState state;

@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/LevelData.h"
-#include "tools/levels/Move.h"
+#include "game/rules/LevelRecords.h"
+#include "game/rules/Move.h"
+
+namespace game {
+class RuleModel;
+}  // namespace game
 
 namespace spire::levels {
 
-class RuleModel;
+// The solver searches the game's own rules.
+using game::LevelData;
+using game::Move;
+using game::RuleModel;
 
 struct SolveResult {
   bool winnable = false;

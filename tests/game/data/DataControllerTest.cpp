@@ -24,7 +24,6 @@
 
 namespace fs = std::filesystem;
 using game::DataController;
-using game::LevelData;
 using game::SKIN_TYPE;
 using game::SkinDataConfig;
 
@@ -108,55 +107,7 @@ class DataControllerTest : public ::testing::Test {
   int listener_ = 0;
 };
 
-// ---- level lookup ----
-
-std::shared_ptr<game::LevelConfig> TableOf(std::vector<std::pair<int, int>> levelAndPoint) {
-  auto table = std::make_shared<game::LevelConfig>();
-  for (auto [level, point] : levelAndPoint) {
-    LevelData d;
-    d.level = level;
-    d.pointStart = point;
-    table->listLevelData.push_back(d);
-  }
-  return table;
-}
-
-TEST_F(DataControllerTest, LevelLookupAndCycleBeyond200) {
-  DataController* dc = Create();
-  dc->levelConfig = TableOf({{5, 50}, {9, 90}, {12, 120}, {200, 2000}, {201, 2010}, {5, 51}});
-  dc->levelRandom->config = {5, 9, 12};
-  const struct {
-    int level;
-    int pointStart;  // 0: nothing
-  } cases[] = {
-      {5, 50},    // the first of two records for level 5
-      {9, 90},   {200, 2000},  // 200 is looked up directly
-      {201, 120},  // (201 - 40) mod 3 = 2 -> level 12, never the record of level 201
-      {202, 50}, {203, 90}, {204, 120}, {205, 50},
-      {7, 0},    // not in the table
-      {0, 0},    {-3, 0},
-  };
-  for (const auto& c : cases) {
-    auto data = dc->GetDataByLevel(c.level);
-    if (c.pointStart == 0) {
-      EXPECT_EQ(data, nullptr) << c.level;
-    } else {
-      ASSERT_NE(data, nullptr) << c.level;
-      EXPECT_EQ(data->pointStart, c.pointStart) << c.level;
-    }
-  }
-}
-
-TEST_F(DataControllerTest, CycleEntryNamingAMissingLevelGivesNothing) {
-  DataController* dc = Create();
-  dc->levelConfig = TableOf({{9, 90}, {12, 120}});
-  dc->levelRandom->config = {99, 9, 12};
-  EXPECT_EQ(dc->GetDataByLevel(202), nullptr);  // index 0 -> level 99
-  ASSERT_NE(dc->GetDataByLevel(203), nullptr);
-  dc->levelRandom->config.clear();
-  EXPECT_EQ(dc->GetDataByLevel(201), nullptr);  // nothing to replay
-  ASSERT_NE(dc->GetDataByLevel(12), nullptr);
-}
+// ---- level lookup (the cycle itself is tested with LevelTable) ----
 
 TEST_F(DataControllerTest, HeldLevelSurvivesTableReload) {
   DataController* dc = CreateStarted();

@@ -2,11 +2,10 @@
 
 #include <set>
 
-#include "game/data/LevelConfig.h"
-#include "game/data/LevelRandom.h"
+#include "game/data/LevelRecordsJson.h"
 #include "game/data/LoginDailyConfig.h"
 #include "game/data/SkinConfig.h"
-#include "game/data/StringEnum.h"
+#include "game/rules/ObjectKind.h"
 #include "platform/system/Json.h"
 #include "platform/system/Resources.h"
 
@@ -62,8 +61,7 @@ TEST(ShippedTables, LevelTablesAreConsistent) {
       for (const auto& block : tower.listBlock) {
         EXPECT_LE(block.data.size(), 4u);
         for (const auto& object : block.data) {
-          const int kind = game::StringEnum::GetValueObject(object.typeObject);
-          EXPECT_GE(kind, 0) << object.typeObject << " in level " << level.level;
+          EXPECT_TRUE(game::ObjectKind::FromKey(object.typeObject)) << object.typeObject << " in level " << level.level;
           if (object.typeObject.rfind("tg_", 0) == 0) ++targets;
         }
       }

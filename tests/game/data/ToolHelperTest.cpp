@@ -9,15 +9,13 @@
 
 #include <httplib.h>
 
-#include "game/data/LevelData.h"
-#include "game/data/StringEnum.h"
+#include "game/data/LevelRecordsJson.h"
 #include "game/data/ToolHelper.h"
 #include "game/data/ToolHelperClone.h"
 #include "platform/system/Random.h"
 #include "platform/system/WallClock.h"
 
 using game::DateTime;
-using game::StringEnum;
 using game::ToolHelper;
 using namespace std::chrono;
 
@@ -178,17 +176,6 @@ TEST_F(PinnedClock, SecondsLeft) {
   EXPECT_EQ(ToolHelper::GetSecondsLeft(14, 0, 0), -1800);  // same hour: no day added
   EXPECT_EQ(ToolHelper::GetSecondsLeft(13, 0, 0), 86400 - 5400);
   EXPECT_EQ(ToolHelper::GetSecondsLeft(0, 0, 0), 86400 - 52200);
-}
-
-TEST(StringEnumTest, GetValueObject) {
-  const char* keys[] = {"e_0", "e_1", "e_2", "e_3", "e_4", "e_5", "e_6", "e_7", "m_0", "ob_0",
-                        "ob_1", "ob_2", "ob_3", "ob_4", "ob_5", "ob_6", "tg_0", "tg_1", "tg_2", "tg_3"};
-  for (int i = 0; i < 20; ++i) {
-    EXPECT_EQ(StringEnum::GetValueObject(keys[i]), i) << keys[i];
-    EXPECT_EQ(StringEnum::KeyValueObjectName(static_cast<StringEnum::KeyValueObject>(i)), keys[i]);
-  }
-  for (const char* key : {"TG_3", "tg_4", "e_", "", "e_0 ", "ob"}) EXPECT_EQ(StringEnum::GetValueObject(key), -1) << key;
-  EXPECT_EQ(StringEnum::GetValueObject("tg_3"), 19);
 }
 
 TEST(ToolHelperLists, SmallestAndRandom) {

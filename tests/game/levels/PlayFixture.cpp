@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/data/DataController.h"
-#include "game/data/LevelConfig.h"
+#include "game/data/LevelRecordsJson.h"
 #include "game/play/BlockObject.h"
 #include "game/play/LevelController.h"
 #include "game/play/MainGameScene.h"
@@ -24,7 +24,6 @@
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
-#include "tools/levels/LevelJson.h"
 
 namespace game {
 
@@ -83,9 +82,8 @@ void PlayFixture::UseLevels(const std::string& listLevelDataJson) {
       std::make_shared<LevelConfig>(plat::json::FromJson<LevelConfig>("{\"listLevelData\":" + listLevelDataJson + "}"));
 }
 
-void PlayFixture::UseLevel(const spire::levels::LevelData& level) {
-  DataController::Instance->levelConfig = std::make_shared<LevelConfig>(
-      plat::json::FromJson<LevelConfig>(spire::levels::LevelJson::WriteConfig({{level}})));
+void PlayFixture::UseLevel(const LevelData& level) {
+  DataController::Instance->levelConfig = std::make_shared<LevelConfig>(LevelConfig{{level}});
 }
 
 void PlayFixture::StartLevel(int level) {

@@ -11,13 +11,10 @@
 #include "game/play/IMessageHandle.h"
 #include "game/play/LevelPlayDriver.h"
 
-namespace spire::levels {
-struct LevelData;
-}
-
 namespace game {
 
 class BlockObject;
+struct LevelData;
 class TowerEnemy;
 
 class PlayFixture : public ::testing::Test {
@@ -34,8 +31,8 @@ class PlayFixture : public ::testing::Test {
 
   // Replaces the level table with the given "listLevelData" entries (a JSON array text).
   void UseLevels(const std::string& listLevelDataJson);
-  // Replaces the level table with one level of the solver's data.
-  void UseLevel(const spire::levels::LevelData& level);
+  // Replaces the level table with one level.
+  void UseLevel(const LevelData& level);
   // Loads the gameplay scene at a level and runs its first three frames (built, target found).
   void StartLevel(int level);
   void Run(double seconds);

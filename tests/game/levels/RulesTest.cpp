@@ -1,50 +1,14 @@
-// The pure rules of a level: encounter arithmetic, label texts, floor layout, framing.
+// The engine-free pieces of play: label texts, floor layout, framing.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "game/play/EncounterOutcome.h"
 #include "game/play/LevelLayout.h"
 #include "game/play/PointFormat.h"
 
 namespace game {
 namespace {
-
-struct OutcomeCase {
-  const char* what;
-  int hero;
-  float object;
-  bool compare, multiply;
-  bool wins;
-  int power;
-};
-
-TEST(EncounterOutcomeTest, Table) {
-  const OutcomeCase cases[] = {
-      {"equal enemy kills", 10, 10, true, false, false, 0},
-      {"weaker fraction truncates", 10, 9.5f, true, false, true, 19},
-      {"negative stronger magnitude kills", 10, -20, true, false, false, 0},
-      {"negative weaker lowers power", 10, -5, true, false, true, 5},
-      {"negative enemy may leave zero power alive", 10, -9.5f, true, false, true, 0},
-      {"food to zero kills", 7, -7, false, false, false, 0},
-      {"food to one lives", 7, -6, false, false, true, 1},
-      {"food adds", 5, 15, false, false, true, 20},
-      {"half multiplier truncates", 3, 0.5f, false, true, true, 1},
-      {"zero multiplier kills", 3, 0, false, true, false, 0},
-      {"multiplier doubles", 12, 2, false, true, true, 24},
-      {"trap below zero kills", 4, -9, false, false, false, 0},
-      {"infinite product kills", 2, std::numeric_limits<float>::infinity(), false, true, false, 0},
-      {"product beyond int kills instead of wrapping", 2000000000, 2, false, true, false, 0},
-      {"enemy sum beyond int kills", 2147483000, 1000, true, false, false, 0},
-      {"largest float below 2^31 still fits", 1, 2147483520.0f, false, false, true, 2147483520},
-  };
-  for (const auto& c : cases) {
-    auto r = EncounterOutcome::Calculate(c.hero, c.object, c.compare, c.multiply);
-    EXPECT_EQ(r.heroWins, c.wins) << c.what;
-    EXPECT_EQ(r.power, c.power) << c.what;
-  }
-}
 
 TEST(PointFormatTest, Labels) {
   EXPECT_EQ(PointFormat::ObjectLabel(2, "m_0", true), "x2");

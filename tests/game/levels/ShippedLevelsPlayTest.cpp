@@ -9,18 +9,18 @@
 #include "platform/system/Resources.h"
 #include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
-#include "tools/levels/LevelTable.h"
+#include "game/rules/LevelTable.h"
 
 namespace game {
 namespace {
 
-const spire::levels::LevelConfig& ShippedConfig() {
-  static const spire::levels::LevelConfig config =
+const LevelConfig& ShippedConfig() {
+  static const LevelConfig config =
       spire::levels::LevelJson::ParseConfig(plat::Resources::LoadText("Level_Config").value_or("{}"));
   return config;
 }
 
-std::string DragPlan(const std::vector<spire::levels::Move>& moves) {
+std::string DragPlan(const std::vector<Move>& moves) {
   std::string plan;
   for (const auto& m : moves) plan += (plan.empty() ? "drag:" : ",drag:") + m.ToString();
   return plan;
@@ -30,7 +30,7 @@ class ShippedLevelPlay : public PlayFixture, public ::testing::WithParamInterfac
 
 TEST_P(ShippedLevelPlay, SolverPlanWinsAndLosingChoiceLoses) {
   const int level = GetParam();
-  const spire::levels::LevelData* data = nullptr;
+  const LevelData* data = nullptr;
   for (const auto& l : ShippedConfig().listLevelData)
     if (l.level == level) {
       data = &l;
@@ -51,7 +51,7 @@ TEST_P(ShippedLevelPlay, SolverPlanWinsAndLosingChoiceLoses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedLevelPlay, ::testing::Range(1, spire::levels::LevelTable::kTableLevels + 1));
+INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedLevelPlay, ::testing::Range(1, LevelTable::LAST_TABLE_LEVEL + 1));
 
 }  // namespace
 }  // namespace game

@@ -10,11 +10,11 @@
 
 #include "PlayFixture.h"
 #include "game/play/Player.h"
+#include "game/rules/ObjectKind.h"
+#include "game/rules/RuleModel.h"
 #include "tests/tools/LevelFixture.h"
 #include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
-#include "tools/levels/ObjectKind.h"
-#include "tools/levels/RuleModel.h"
 #include "tools/levels/SeededRandom.h"
 
 namespace game {
@@ -25,21 +25,21 @@ namespace lv = spire::levels;
 constexpr int kLevel = 50;  // no tutorial, no skin notice
 
 // The solver's moves as the driver's plan, all of one kind ("drag:" or "tap:").
-std::string PlanText(const std::vector<lv::Move>& moves, const std::string& kind) {
+std::string PlanText(const std::vector<Move>& moves, const std::string& kind) {
   std::string plan;
   for (const auto& m : moves) plan += (plan.empty() ? "" : ",") + kind + m.ToString();
   return plan;
 }
 
 // The compact layout text of MakeLevel, to paste a generated layout into the table.
-std::string LayoutText(const lv::LevelData& level) {
+std::string LayoutText(const LevelData& level) {
   std::string out;
   for (size_t t = 0; t < level.listTower.size(); ++t) {
     if (t > 0) out += " ; ";
     const auto& blocks = level.listTower[t].listBlock;
     for (size_t b = 0; b < blocks.size(); ++b) {
       if (b > 0) out += " | ";
-      if (blocks[b].typeBlock == lv::kBlockLocked) out += "#";
+      if (blocks[b].typeBlock == Block::TYPE_LOCKED) out += "#";
       for (size_t i = 0; i < blocks[b].data.size(); ++i) {
         if (i > 0) out += " ";
         out += blocks[b].data[i].typeObject + ":" + lv::LevelJson::FormatPoint(blocks[b].data[i].point);
@@ -50,24 +50,24 @@ std::string LayoutText(const lv::LevelData& level) {
 }
 
 // The model's power after a plan.
-int PowerAfter(const lv::RuleModel& model, const std::vector<lv::Move>& plan) {
-  lv::RuleState s = model.Initial();
+int PowerAfter(const RuleModel& model, const std::vector<Move>& plan) {
+  RuleState s = model.Initial();
   for (const auto& m : plan) s = model.Apply(s, m).state;
   return s.power;
 }
 
 class SolverAgreementPlay : public PlayFixture {
  protected:
-  void ExpectAgreement(const lv::LevelData& data, const std::string& moveKind) {
-    lv::LevelData level = data;
+  void ExpectAgreement(const LevelData& data, const std::string& moveKind) {
+    LevelData level = data;
     level.level = kLevel;
     const std::string what = "type " + std::to_string(level.typeLevel) + " start " +
                              std::to_string(level.pointStart) + " layout \"" + LayoutText(level) + "\"";
     const lv::SolveResult solved = lv::LevelSolver::Solve(level);
     ASSERT_TRUE(solved.error.empty()) << what << ": " << solved.error;
-    const lv::RuleModel model(level);
+    const RuleModel model(level);
     UseLevel(level);
-    auto expectOutcome = [&](const std::vector<lv::Move>& plan, bool win) {
+    auto expectOutcome = [&](const std::vector<Move>& plan, bool win) {
       const std::string text = PlanText(plan, moveKind);
       const auto r = Play(kLevel, text, 90);
       EXPECT_TRUE(r.decided) << what << " plan " << text << ": " << r.note;
@@ -173,32 +173,32 @@ INSTANTIATE_TEST_SUITE_P(HandMade, SolverAgreementLayouts, ::testing::ValuesIn(k
 // A random valid small level: one to three towers of one to three floors, each floor with
 // zero to four objects of any kinds in any order (teleports often added in twos to fours),
 // some floors locked.
-lv::LevelData RandomLayout(lv::SeededRandom& rnd) {
+LevelData RandomLayout(lv::SeededRandom& rnd) {
   const std::vector<float> factors = {0.0f, 0.5f, 1.5f, 2.0f, 3.0f};
   const std::vector<int> teleports = {2, 2, 2, 3, 4};
   for (;;) {
-    lv::LevelData level;
+    LevelData level;
     level.typeLevel = rnd.Int(0, 5);
     level.pointStart = rnd.Int(2, 12);
     const int start = level.pointStart;
     const int towers = rnd.Int(1, 3);
     for (int t = 0; t < towers; ++t) {
-      lv::Tower tower;
+      Tower tower;
       const int floors = rnd.Int(1, 3);
       for (int f = 0; f < floors; ++f) {
-        lv::Block block;
-        if (rnd.Chance(0.15)) block.typeBlock = lv::kBlockLocked;
+        Block block;
+        if (rnd.Chance(0.15)) block.typeBlock = Block::TYPE_LOCKED;
         const int n = rnd.Int(0, 4);
         for (int i = 0; i < n; ++i) {
-          const auto kind = static_cast<lv::ObjectKindValue>(rnd.Int(0, lv::ObjectKind::kCount - 1));
+          const auto kind = static_cast<KeyValueObject>(rnd.Int(0, ObjectKind::COUNT - 1));
           float point = 0;
-          if (lv::ObjectKind::IsEnemy(kind))
+          if (ObjectKind::IsEnemy(kind))
             point = float(rnd.Int(-start, 2 * start)) + (rnd.Chance(0.1) ? 0.5f : 0.0f);
-          else if (kind == lv::ObjectKindValue::m_0)
+          else if (kind == KeyValueObject::m_0)
             point = rnd.Pick(factors);
-          else if (static_cast<int>(kind) <= static_cast<int>(lv::ObjectKindValue::ob_3))
+          else if (static_cast<int>(kind) <= static_cast<int>(KeyValueObject::ob_3))
             point = float(rnd.Int(-start, start + 5));
-          block.data.push_back({lv::ObjectKind::KeyOf(kind), point});
+          block.data.push_back({ObjectKind::KeyOf(kind), point});
         }
         tower.listBlock.push_back(block);
       }
@@ -213,7 +213,7 @@ lv::LevelData RandomLayout(lv::SeededRandom& rnd) {
       }
     }
     try {
-      const lv::RuleModel valid(level);
+      const RuleModel valid(level);
       return level;
     } catch (const std::invalid_argument&) {
       // neither a target nor an enemy: draw again

@@ -11,7 +11,7 @@
 
 #include "UiFixture.h"
 #include "game/data/DataController.h"
-#include "game/data/LevelConfig.h"
+#include "game/data/LevelRecordsJson.h"
 #include "game/play/MainGameScene.h"
 #include "game/play/MessageManager.h"
 #include "game/services/NoticePopUp.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace spire::levels {
+namespace game {
 
 // One player choice: send the hero to floor `floor` of tower `tower`, both indexed
 // as in the level data (listTower[tower].listBlock[floor]). Written "T.F".
@@ -20,4 +20,4 @@ struct Move {
   static std::string JoinPlan(const std::vector<Move>& plan);
 };
 
-}  // namespace spire::levels
+}  // namespace game

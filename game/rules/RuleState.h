@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace spire::levels {
+namespace game {
 
 // Everything that decides the rest of a level once the hero stands still and may move.
 struct RuleState {
@@ -30,4 +30,4 @@ struct RuleStateHash {
   std::size_t operator()(const RuleState& s) const;
 };
 
-}  // namespace spire::levels
+}  // namespace game

@@ -1,6 +1,6 @@
-#include "tools/levels/RuleState.h"
+#include "game/rules/RuleState.h"
 
-namespace spire::levels {
+namespace game {
 
 void RuleState::SetAlive(int id, bool on) {
   const std::uint64_t bit = std::uint64_t{1} << (id & 63);
@@ -31,4 +31,4 @@ std::size_t RuleStateHash::operator()(const RuleState& s) const {
   return static_cast<std::size_t>(h);
 }
 
-}  // namespace spire::levels
+}  // namespace game

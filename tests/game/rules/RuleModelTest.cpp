@@ -1,17 +1,20 @@
-#include "tools/levels/RuleModel.h"
+// The rule model the solver searches: which floors may be chosen and what a visit does to the
+// level. The arithmetic of each single encounter is EncounterOutcomeTest's.
+#include "game/rules/RuleModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
 #include "tests/tools/LevelFixture.h"
 
-namespace spire::levels {
+namespace game {
 namespace {
 
 using Outcome = RuleModel::Outcome;
-using test::MakeLevel;
+using spire::levels::test::MakeLevel;
 
 struct RuleCase {
   const char* name;
@@ -48,23 +51,6 @@ TEST_P(RuleCases, EndsAsExpected) {
 }
 
 const RuleCase kRuleCases[] = {
-    {"FoodAdds", 1, 7, "ob_0:-6 | tg_1", {{0, 0}}, Outcome::Continue, 1},
-    {"FoodToZeroKills", 1, 7, "ob_0:-7 | tg_1", {{0, 0}}, Outcome::Lost, 0},
-    {"StruckItemAdds", 1, 5, "ob_1:4 | tg_1", {{0, 0}}, Outcome::Continue, 9},
-    {"PowerUpAdds", 1, 5, "ob_2:3 | tg_1", {{0, 0}}, Outcome::Continue, 8},
-    {"TrapSubtracts", 1, 10, "ob_3:-4 | tg_1", {{0, 0}}, Outcome::Continue, 6},
-    {"TrapToZeroKills", 1, 10, "ob_3:-10 | tg_1", {{0, 0}}, Outcome::Lost, 0},
-    {"MultiplierDoubles", 1, 5, "m_0:2 | tg_1", {{0, 0}}, Outcome::Continue, 10},
-    {"MultiplierTruncates", 1, 3, "m_0:0.5 | tg_1", {{0, 0}}, Outcome::Continue, 1},
-    {"MultiplierZeroKills", 1, 3, "m_0:0 | tg_1", {{0, 0}}, Outcome::Lost, 0},
-    {"StrongerMultiplierIsNoFight", 1, 3, "m_0:5 | tg_1", {{0, 0}}, Outcome::Continue, 15},
-    {"EqualEnemyKills", 1, 10, "e_0:10 | tg_1", {{0, 0}}, Outcome::Lost, 0},
-    {"WeakerEnemyIsAbsorbed", 1, 10, "e_3:9.5 | tg_1", {{0, 0}}, Outcome::Continue, 19},
-    {"StrongNegativeEnemyKills", 1, 10, "e_0:-20 | tg_1", {{0, 0}}, Outcome::Lost, 0},
-    {"WeakNegativeEnemyLowers", 1, 10, "e_0:-5 | tg_1", {{0, 0}}, Outcome::Continue, 5},
-    {"EnemyCanLeaveZeroPower", 1, 10, "e_0:-9.5 | tg_1", {{0, 0}}, Outcome::Continue, 0},
-    // 16777217 is not a 32-bit float: the sum is formed in float and rounds down.
-    {"FloatArithmetic", 1, 16777217, "e_0:1 | tg_1", {{0, 0}}, Outcome::Continue, 16777216},
     {"ObjectsMetLeftToRight", 1, 10, "e_0:9 ob_3:-15 e_0:5 | tg_1", {{0, 0}}, Outcome::Lost, 0},
     {"SameObjectsOtherOrder", 1, 10, "e_0:5 e_0:9 ob_3:-15 | tg_1", {{0, 0}}, Outcome::Continue, 9},
     {"TargetWins", 1, 10, "e_0:3 tg_1 e_0:100", {{0, 0}}, Outcome::Won, 13},
@@ -176,10 +162,14 @@ TEST(RuleModelMoves, MetListsObjectsInMeetingOrder) {
   EXPECT_EQ(met, (std::vector<int>{0, 1, 5}));
 }
 
-TEST(RuleModelResolve, UnrepresentablePowerIsALoss) {
-  EXPECT_FALSE(RuleModel::Resolve(RuleModel::Rule::Multiply, 1e30f, 1000).has_value());
-  EXPECT_FALSE(RuleModel::Resolve(RuleModel::Rule::Multiply, 2.0f, 2'000'000'000).has_value());
-  EXPECT_EQ(RuleModel::Resolve(RuleModel::Rule::Multiply, 2.0f, 1'000'000'000), 2'000'000'000);
+TEST(MoveText, ParsesOnlyTowerDotFloor) {
+  EXPECT_EQ(Move::Parse("1.2"), (Move{1, 2}));
+  EXPECT_EQ(Move::Parse("10.0"), (Move{10, 0}));
+  EXPECT_FALSE(Move::Parse("1."));
+  EXPECT_FALSE(Move::Parse("a.1"));
+  EXPECT_FALSE(Move::Parse("1.2.3"));
+  EXPECT_FALSE(Move::Parse("-1.0"));
+  EXPECT_EQ(Move::JoinPlan({{0, 1}, {2, 3}}), "0.1 2.3");
 }
 
 TEST(RuleModelBuild, RejectsLevelsTheGameCannotBuild) {
@@ -189,4 +179,4 @@ TEST(RuleModelBuild, RejectsLevelsTheGameCannotBuild) {
 }
 
 }  // namespace
-}  // namespace spire::levels
+}  // namespace game

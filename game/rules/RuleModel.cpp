@@ -1,11 +1,10 @@
-#include "tools/levels/RuleModel.h"
+#include "game/rules/RuleModel.h"
 
-#include <cmath>
 #include <stdexcept>
 
-#include "tools/levels/ObjectKind.h"
+#include "game/rules/ObjectKind.h"
 
-namespace spire::levels {
+namespace game {
 namespace {
 
 std::uint64_t FloorBit(int floorId) { return std::uint64_t{1} << floorId; }
@@ -16,22 +15,6 @@ std::string Where(const LevelData& level, int tower, int floor) {
 }
 
 }  // namespace
-
-RuleModel::Rule RuleModel::RuleOf(int kind) {
-  const auto v = static_cast<ObjectKindValue>(kind);
-  if (ObjectKind::IsEnemy(v)) return Rule::Enemy;
-  switch (v) {
-    case ObjectKindValue::m_0: return Rule::Multiply;
-    case ObjectKindValue::ob_4: return Rule::Teleport;
-    case ObjectKindValue::ob_5: return Rule::CageKey;
-    case ObjectKindValue::ob_6: return Rule::FloorKey;
-    case ObjectKindValue::tg_3: return Rule::CagedTarget;
-    case ObjectKindValue::tg_0:
-    case ObjectKindValue::tg_1:
-    case ObjectKindValue::tg_2: return Rule::Target;
-    default: return Rule::Add;  // ob_0 .. ob_3
-  }
-}
 
 RuleModel::RuleModel(const LevelData& level) : level_(level) {
   bool hasGoal = false;
@@ -47,27 +30,27 @@ RuleModel::RuleModel(const LevelData& level) : level_(level) {
       Floor floor;
       floor.tower = t;
       floor.index = b;
-      floor.locked = block.typeBlock == kBlockLocked;
+      floor.locked = block.typeBlock == Block::TYPE_LOCKED;
       const int floorId = static_cast<int>(floors_.size());
       for (int i = 0; i < static_cast<int>(block.data.size()); ++i) {
-        const int kind = ObjectKind::ValueOf(block.data[i].typeObject);
-        if (kind < 0) {
+        const auto kind = ObjectKind::FromKey(block.data[i].typeObject);
+        if (!kind) {
           throw std::invalid_argument(Where(level, t, b) + ": unknown object kind \"" + block.data[i].typeObject +
                                       "\"");
         }
         if (objects_.size() >= kMaxObjects) throw std::invalid_argument(Where(level, t, b) + ": too many objects");
         Object o;
-        o.kind = kind;
-        o.rule = RuleOf(kind);
+        o.kind = *kind;
+        o.rule = EncounterOutcome::RuleOf(*kind);
         o.point = block.data[i].point;
         o.floor = floorId;
         o.index = i;
         // The last object of a floor stands on the floor's final slot.
         o.final = i + 1 == static_cast<int>(block.data.size());
         const int id = static_cast<int>(objects_.size());
-        if (o.rule == Rule::Teleport) teleports_.push_back(id);
-        if (o.rule == Rule::CagedTarget) hasCagedTarget_ = true;
-        if (o.rule == Rule::Enemy || o.rule == Rule::Target || o.rule == Rule::CagedTarget) hasGoal = true;
+        if (o.rule == EncounterRule::Teleport) teleports_.push_back(id);
+        if (o.rule == EncounterRule::CagedTarget) hasCagedTarget_ = true;
+        if (o.rule == EncounterRule::Enemy || o.rule == EncounterRule::Target || o.rule == EncounterRule::CagedTarget) hasGoal = true;
         objects_.push_back(o);
         floor.objects.push_back(id);
       }
@@ -77,23 +60,6 @@ RuleModel::RuleModel(const LevelData& level) : level_(level) {
   if (!hasGoal) {
     throw std::invalid_argument("level " + std::to_string(level.level) + ": neither a target nor an enemy");
   }
-}
-
-std::optional<std::int32_t> RuleModel::Resolve(Rule rule, float point, std::int32_t power) {
-  const float h = static_cast<float>(power);
-  float v = 0.0f;
-  if (rule == Rule::Enemy) {
-    if (!(std::fabs(point) < h)) return std::nullopt;
-    v = point + h;
-  } else if (rule == Rule::Multiply) {
-    v = point * h;
-  } else {
-    v = point + h;
-  }
-  if (!(v >= -2147483648.0f && v < 2147483648.0f)) return std::nullopt;  // also infinities and NaN
-  const auto result = static_cast<std::int32_t>(v);                     // truncates toward zero
-  if (rule != Rule::Enemy && result <= 0) return std::nullopt;
-  return result;
 }
 
 RuleState RuleModel::Initial() const {
@@ -132,7 +98,7 @@ bool RuleModel::LockedFloorLeft(const RuleState& s) const {
 
 bool RuleModel::AnyEnemyAlive(const RuleState& s) const {
   for (int id = 0; id < static_cast<int>(objects_.size()); ++id) {
-    if (objects_[id].rule == Rule::Enemy && s.IsAlive(id)) return true;
+    if (objects_[id].rule == EncounterRule::Enemy && s.IsAlive(id)) return true;
   }
   return false;
 }
@@ -204,24 +170,24 @@ RuleModel::StepResult RuleModel::Apply(const RuleState& in, const Move& move, st
     if (met) met->push_back(next);
 
     switch (o.rule) {
-      case Rule::Enemy:
-      case Rule::Add:
-      case Rule::Multiply: {
-        const auto p = Resolve(o.rule, o.point, s.power);
-        if (!p) {
+      case EncounterRule::Enemy:
+      case EncounterRule::Add:
+      case EncounterRule::Multiply: {
+        const EncounterOutcome r = EncounterOutcome::Calculate(o.rule, s.power, o.point);
+        if (!r.heroWins) {
           s.power = 0;
           return {s, Outcome::Lost};
         }
-        s.power = *p;
+        s.power = r.power;
         if (Kill(s, next, captured)) return {s, Outcome::Won};
         break;
       }
-      case Rule::Target:
+      case EncounterRule::Target:
         return {s, Outcome::Won};
-      case Rule::CagedTarget:
+      case EncounterRule::CagedTarget:
         if (s.hasKey) return {s, Outcome::Won};
         return settle(Outcome::Continue);  // waits here for the key
-      case Rule::CageKey:
+      case EncounterRule::CageKey:
         s.hasKey = true;
         if (hasCagedTarget_) {
           if (Kill(s, next, captured)) return {s, Outcome::Won};
@@ -229,7 +195,7 @@ RuleModel::StepResult RuleModel::Apply(const RuleState& in, const Move& move, st
           s.SetInert(next);
         }
         break;
-      case Rule::FloorKey:
+      case EncounterRule::FloorKey:
         if (LockedFloorLeft(s) && !s.floorsOpen) {
           s.floorsOpen = true;
           if (Kill(s, next, captured)) return {s, Outcome::Won};
@@ -237,7 +203,7 @@ RuleModel::StepResult RuleModel::Apply(const RuleState& in, const Move& move, st
           s.SetInert(next);
         }
         break;
-      case Rule::Teleport: {
+      case EncounterRule::Teleport: {
         int dest = -1;
         std::vector<int> dying;
         for (int id : teleports_) {
@@ -268,4 +234,4 @@ RuleModel::StepResult RuleModel::Apply(const RuleState& in, const Move& move, st
   }
 }
 
-}  // namespace spire::levels
+}  // namespace game

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "tools/levels/LevelData.h"
-#include "tools/levels/Move.h"
-#include "tools/levels/RuleState.h"
+#include "game/rules/EncounterOutcome.h"
+#include "game/rules/LevelRecords.h"
+#include "game/rules/Move.h"
+#include "game/rules/RuleState.h"
 
-namespace spire::levels {
+namespace game {
 
 // The game's rules for one level, without the engine: which floors the player may
 // send the hero to, and what a visit does to the hero and the level.
 //
-// Readings where the game's description leaves room (the game must match these):
-//  - Template flags: enemies compare; "m_0" multiplies and does not compare; "ob_0",
-//    "ob_1", "ob_2", "ob_3" add their number and do not compare (ob_1 is struck,
-//    ob_2 also powers up, which only changes animations; ob_3 snaps first).
+// Readings where the game's description leaves room; the game plays by the same rules
+// (EncounterOutcome), and the game's tests play levels against this model:
+//  - The rule of each kind is EncounterOutcome::RuleOf (ob_1 is struck, ob_2 also powers
+//    up, which only changes animations; ob_3 snaps first).
 //  - Only floors of the tower in view can be chosen: tower k is in view once k towers
 //    have been captured. The hero's own floors hold nothing and are never offered.
 //    The floor the hero stands on cannot be chosen again until it has left it.
@@ -27,7 +27,6 @@ namespace spire::levels {
 //    new hero tower.
 //  - A win ends the level at once: the death of the last enemy in a kind-0 level and
 //    any target reached (tg_3 only with the cage key). Death ends it as a loss.
-//  - A power that no 32-bit integer can hold after truncation counts as a loss.
 //  - Dead ends ("stuck"): touching a lone teleport (nothing moves the hero again), a
 //    hero running on with only passed-through keys ahead, and a teleport arrival
 //    whose floor empties while the hero stands on it (the floor is removed with it).
@@ -41,12 +40,11 @@ class RuleModel {
   static constexpr int kMaxFloors = 64;
   static constexpr int kMaxObjectsPerFloor = 4;
 
-  enum class Rule { Enemy, Add, Multiply, Teleport, CageKey, FloorKey, Target, CagedTarget };
   enum class Outcome { Continue, Won, Lost, Stuck };
 
   struct Object {
-    Rule rule = Rule::Enemy;
-    int kind = 0;  // ObjectKind value
+    KeyValueObject kind = KeyValueObject::e_0;
+    EncounterRule rule = EncounterRule::Enemy;
     float point = 0.0f;
     int floor = 0;  // floor id
     int index = 0;  // position in the floor's data
@@ -65,11 +63,6 @@ class RuleModel {
 
   // Throws std::invalid_argument for level data the game cannot build.
   explicit RuleModel(const LevelData& level);
-
-  // The hero's power after meeting an object of this rule with power `power`,
-  // or nothing when the hero dies. Float arithmetic as the game does it.
-  static std::optional<std::int32_t> Resolve(Rule rule, float point, std::int32_t power);
-  static Rule RuleOf(int kind);
 
   RuleState Initial() const;
   std::vector<Move> Moves(const RuleState& state) const;
@@ -102,4 +95,4 @@ class RuleModel {
   bool hasCagedTarget_ = false;
 };
 
-}  // namespace spire::levels
+}  // namespace game

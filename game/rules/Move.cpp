@@ -1,8 +1,8 @@
-#include "tools/levels/Move.h"
+#include "game/rules/Move.h"
 
 #include <charconv>
 
-namespace spire::levels {
+namespace game {
 
 std::string Move::ToString() const { return std::to_string(tower) + "." + std::to_string(floor); }
 
@@ -28,4 +28,4 @@ std::string Move::JoinPlan(const std::vector<Move>& plan) {
   return out;
 }
 
-}  // namespace spire::levels
+}  // namespace game
