@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/data/GameData.h"
-#include "game/data/LoginDailyConfig.h"
-#include "game/data/SkinConfig.h"
 #include "game/data/LevelRecordsJson.h"
+#include "game/data/Reward.h"
+#include "game/data/SkinConfig.h"
 #include "game/rules/LevelTable.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Routine.h"

@@ -5,5 +5,7 @@
 namespace game {
 
 PLAT_JSON_RECORD(Reward, id, quantity, source, sourceDetail)
+PLAT_JSON_RECORD(LoginDailyReward, day, rewards)
+PLAT_JSON_RECORD(LoginDailyConfig, listConfig)
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 namespace game {
 
+PLAT_JSON_RECORD(SkinDataConfig, id, nameSkin, price, type, numberAds, point)
+
 void to_json(::nlohmann::ordered_json& j, const SkinConfig& v) {
   j = ::nlohmann::ordered_json::object();
   auto& list = j["listSkinConfig"] = ::nlohmann::ordered_json::array();

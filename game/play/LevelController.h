@@ -10,7 +10,7 @@
 #include "game/rules/LevelRecords.h"
 #include "game/rules/ObjectKind.h"
 #include "game/play/SoundChannel.h"
-#include "game/play/TeeMessageType.h"
+#include "game/play/Message.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SingleInstance.h"
 

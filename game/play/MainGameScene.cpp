@@ -4,7 +4,7 @@
 #include "game/data/StringEnum.h"
 #include "game/play/BlockObject.h"
 #include "game/play/CamFollow.h"
-#include "game/play/Cloud.h"
+#include "game/play/Scenery.h"
 #include "game/play/FloorStack.h"
 #include "game/play/HeroDrawOrder.h"
 #include "game/play/HeroLabelPlacement.h"

@@ -1,6 +1,8 @@
 #include "game/play/Message.h"
 
+#include <array>
 #include <charconv>
+#include <string_view>
 
 #include "platform/system/Json.h"
 
@@ -20,6 +22,17 @@ plat::json::Value ItemValue(const MessageItem& item) {
 }
 
 }  // namespace
+
+std::string TeeMessageTypeName(TeeMessageType type) {
+  static constexpr std::array<std::string_view, 14> kNames = {
+      "", "OnCoinChange", "OnHeartChange", "OnGameStart", "OnGameWin", "OnGameLose",
+      "OnLoadingCompleted", "OnNotification", "OnReceiverReward", "OnQuitLevel",
+      "OnCompleteLevel", "OnCheckingInternet", "OnPlayerDie", "OnChangeSkin",
+  };
+  const int i = static_cast<int>(type);
+  if (i >= 1 && i < static_cast<int>(kNames.size())) return std::string(kNames[i]);
+  return std::to_string(i);
+}
 
 Message::Message(TeeMessageType type) : type(type) {}
 

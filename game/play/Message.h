@@ -6,9 +6,28 @@
 #include <vector>
 
 #include "game/data/Reward.h"
-#include "game/play/TeeMessageType.h"
 
 namespace game {
+
+// Game events carried by the message bus. There is no value 0.
+enum class TeeMessageType : int {
+  OnCoinChange = 1,  // data: flow ("earn"/"spend"), source, detail, amount (int)
+  OnHeartChange = 2,
+  OnGameStart = 3,
+  OnGameWin = 4,
+  OnGameLose = 5,
+  OnLoadingCompleted = 6,
+  OnNotification = 7,     // data: the text to show
+  OnReceiverReward = 8,   // data: the Reward records to grant
+  OnQuitLevel = 9,
+  OnCompleteLevel = 10,
+  OnCheckingInternet = 11,
+  OnPlayerDie = 12,
+  OnChangeSkin = 13,
+};
+
+// "OnCoinChange" ...; the decimal value for a type outside the list.
+std::string TeeMessageTypeName(TeeMessageType type);
 
 // A data item. Senders write plain values: Message(OnCoinChange, {"earn", "IAA", "win", 100}).
 using MessageItem = std::variant<bool, int, int64_t, float, double, std::string, Reward>;

@@ -7,7 +7,7 @@
 
 #include "game/play/IMessageHandle.h"
 #include "game/play/Message.h"
-#include "game/play/TeeMessageType.h"
+#include "game/play/Message.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Routine.h"
 

@@ -202,7 +202,8 @@ void Player::OnCollisionEnter2D(const plat::Collision2D& collision) {
   if (BlockObject* floor = o->GetBlock(); floor && !transform()->IsChildOf(floor->transform())) return;
   // What the touch does comes from the rules by the object's kind; the hero animates it.
   const std::optional<KeyValueObject> kind = ObjectKind::FromKey(o->type);
-  const std::optional<EncounterRule> rule = kind ? std::optional(EncounterOutcome::RuleOf(*kind)) : std::nullopt;
+  // Every template has a kind of the table; an object without one matches no rule tested below.
+  const EncounterRule rule = kind ? EncounterOutcome::RuleOf(*kind) : EncounterRule::Add;
   plat::Log::Debug("encounter " + o->type + " " + PointFormat::Plain(o->point) + " with power " + std::to_string(point));
   if (tag == StringEnum::TAG_OBJECT_COMPARE) {
     currentObject = o;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/play/IMessageHandle.h"
-#include "game/play/PlayerState.h"
+#include "game/play/CharacterStates.h"
 #include "platform/anim/Tween.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SingleInstance.h"

@@ -6,7 +6,7 @@ namespace game {
 
 class TrapObject : public BaseObject {
  public:
-  void OnAttack() override;
+  void OnAttack() override { PlayAnim("active", false, 0); }
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "game/play/FocusTutorialHandler.h"
 #include "game/play/PlayArt.h"
 #include "game/play/Player.h"
-#include "game/play/PlayerState.h"
+#include "game/play/CharacterStates.h"
 #include "game/play/TimeDelayTutorialState.h"
 #include "game/play/TutorialManager.h"
 #include "game/play/TutorialStep.h"

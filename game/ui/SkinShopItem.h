@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/data/SkinDataConfig.h"
+#include "game/data/SkinConfig.h"
 #include "platform/engine/Component.h"
 #include "platform/render/Color.h"
 #include "platform/engine/Routine.h"

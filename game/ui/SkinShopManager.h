@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/SkinDataConfig.h"
+#include "game/data/SkinConfig.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"

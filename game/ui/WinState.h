@@ -3,7 +3,7 @@
 // the skin-gift roulette of some levels and the coin flight into its counter.
 #include <memory>
 
-#include "game/data/SkinDataConfig.h"
+#include "game/data/SkinConfig.h"
 #include "game/ui/CommonState.h"
 #include "platform/anim/Tween.h"
 #include "platform/engine/GameObject.h"

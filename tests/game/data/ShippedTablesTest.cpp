@@ -3,7 +3,7 @@
 #include <set>
 
 #include "game/data/LevelRecordsJson.h"
-#include "game/data/LoginDailyConfig.h"
+#include "game/data/Reward.h"
 #include "game/data/SkinConfig.h"
 #include "game/rules/ObjectKind.h"
 #include "platform/system/Json.h"

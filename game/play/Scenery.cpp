@@ -1,4 +1,4 @@
-#include "game/play/Cloud.h"
+#include "game/play/Scenery.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -15,5 +15,8 @@ void Cloud::Update() {
     local.x = kWrapX;
   t->localPosition = local;
 }
+
+// Rotating about (0, 0, -1) is a negative turn about z.
+void Rotate::Update() { transform()->localRotationZ -= kDegreesPerSecond * plat::Time::deltaTime(); }
 
 }  // namespace game

@@ -1,7 +1,0 @@
-#include "game/play/TrapObject.h"
-
-namespace game {
-
-void TrapObject::OnAttack() { PlayAnim("active", false, 0); }
-
-}  // namespace game
