@@ -12,6 +12,7 @@
 #include "game/play/Player.h"
 #include "platform/render/Text.h"
 #include "game/play/TowerEnemy.h"
+#include "game/rules/ObjectKind.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/UiRaycast.h"
@@ -71,10 +72,9 @@ void BlockObject::InitData(const Block& block) {
       plat::Log::Error("BlockObject: the template of \"" + block.data[i].typeObject + "\" has no BaseObject");
       continue;
     }
-    std::string category = o->type.substr(0, o->type.find('_'));
-    if (category == "e")
+    if (const auto objectKind = ObjectKind::FromKey(o->type); objectKind && ObjectKind::IsEnemy(*objectKind))
       level->listEnemy.emplace_back(o);
-    else if (category == "tg")
+    else if (objectKind && ObjectKind::IsTarget(*objectKind))
       level->targetlevel = o->transform();
     listObject.emplace_back(o);
     o->point = block.data[i].point;

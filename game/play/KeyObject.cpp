@@ -8,6 +8,7 @@
 #include "game/play/Locked.h"
 #include "platform/render/SpriteRenderer.h"
 #include "game/play/TargetObject.h"
+#include "game/rules/ObjectKind.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -25,7 +26,7 @@ void KeyObject::OnInteract() {
   for (Locked* marker : plat::GameObject::FindObjectsOfType<Locked>()) {
     plat::GameObject* owner = marker->gameObject();
     if (BaseObject* o = owner->GetComponent<BaseObject>()) {
-      if (o->type == "tg_3" && !openBlock) StartCoroutine(FlyToKeySlot());
+      if (ObjectKind::FromKey(o->type) == KeyValueObject::tg_3 && !openBlock) StartCoroutine(FlyToKeySlot());
       continue;
     }
     BlockObject* block = owner->GetComponent<BlockObject>();
