@@ -8,7 +8,6 @@
 #include "game/play/PlayArt.h"
 #include "game/play/Player.h"
 #include "game/play/CharacterStates.h"
-#include "game/play/TimeDelayTutorialState.h"
 #include "game/play/TutorialManager.h"
 #include "game/play/TutorialStep.h"
 #include "platform/anim/StateMachine.h"

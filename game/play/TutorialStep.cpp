@@ -1,5 +1,6 @@
 #include "game/play/TutorialStep.h"
 
+#include "platform/anim/StateMachine.h"
 #include "platform/input/Input.h"
 
 namespace game {
@@ -19,6 +20,13 @@ void TutorialStep::Update() {
   if (plat::Input::GetMouseButtonDown(0)) Run(onPlayerHold);
   if (isCurrent() && plat::Input::GetMouseButtonUp(0)) Run(onPlayerDrag);
   if (isCurrent()) Run(onUpdate);
+}
+
+void TimeDelayTutorialState::OnEnterState() { StartCoroutine(AdvanceAfter(delay)); }
+
+plat::Routine TimeDelayTutorialState::AdvanceAfter(float seconds) {
+  co_await plat::WaitRealtime(seconds);
+  if (isCurrent() && machine()) machine()->Next();
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #pragma once
-// One step of a tutorial overlay's state machine. It turns entering the step and the
-// pointer going down or up while the step is current into actions wired by the overlay.
+// The steps of a tutorial overlay's state machine.
 #include <functional>
 #include <vector>
 
@@ -8,6 +7,8 @@
 
 namespace game {
 
+// A step that turns entering it and the pointer going down or up while it is current into
+// actions wired by the overlay.
 class TutorialStep : public plat::State {
  public:
   using Action = std::function<void()>;
@@ -23,6 +24,17 @@ class TutorialStep : public plat::State {
 
  private:
   static void Run(const std::vector<Action>& actions);
+};
+
+// A step that moves on by itself after a delay of real time.
+class TimeDelayTutorialState : public plat::State {
+ public:
+  float delay = 1.0f;
+
+  void OnEnterState() override;
+
+ private:
+  plat::Routine AdvanceAfter(float seconds);
 };
 
 }  // namespace game
