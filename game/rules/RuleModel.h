@@ -6,7 +6,6 @@
 
 #include "game/rules/EncounterOutcome.h"
 #include "game/rules/LevelRecords.h"
-#include "game/rules/Move.h"
 #include "game/rules/RuleState.h"
 
 namespace game {

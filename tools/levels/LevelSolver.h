@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/rules/LevelRecords.h"
-#include "game/rules/Move.h"
+#include "game/rules/RuleState.h"
 
 namespace game {
 class RuleModel;
