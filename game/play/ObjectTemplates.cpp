@@ -34,9 +34,8 @@ plat::GameObject* Child(plat::GameObject* parent, const std::string& name, bool 
 constexpr float kFeetY = -48;
 
 plat::Vector2 PictureSize(Kind kind) {
-  const int v = static_cast<int>(kind);
-  if (v <= static_cast<int>(Kind::e_7)) return {140, 140};
-  if (v >= static_cast<int>(Kind::tg_0)) return {120, 137};
+  if (ObjectKind::IsEnemy(kind)) return {140, 140};
+  if (ObjectKind::IsTarget(kind)) return {120, 137};
   return {100, 100};
 }
 
@@ -60,7 +59,7 @@ T* Build(plat::GameObject* root, Kind kind, bool animatedBody) {
   o->needToCompare = rule == EncounterRule::Enemy;
   o->isObjectMultiply = rule == EncounterRule::Multiply;
   const plat::Vector2 size = PictureSize(kind);
-  const bool enemy = static_cast<int>(kind) <= static_cast<int>(Kind::e_7);
+  const bool enemy = ObjectKind::IsEnemy(kind);
   if (animatedBody) {
     plat::GameObject* body = Child(root, "Body");
     o->saPlayer = body->AddComponent<plat::SkeletonAnimation>(key);
@@ -79,8 +78,7 @@ T* Build(plat::GameObject* root, Kind kind, bool animatedBody) {
   label->transform()->localPosition = {0, ObjectTemplates::kLabelY, 0};
   o->pointText = PlayArt::Label(label, "", PlayArt::kLabelFont);
   // Targets, keys and teleports carry no power worth reading: their number stays hidden.
-  const int v = static_cast<int>(kind);
-  if (v >= static_cast<int>(Kind::ob_4)) label->SetActive(false);
+  if (!EncounterOutcome::ChangesPower(rule)) label->SetActive(false);
   o->impactEffect = Child(root, "ImpactEffect", false);
   return o;
 }
@@ -89,7 +87,7 @@ plat::GameObject* MakeKind(Kind kind, plat::Transform* parent) {
   const std::string key = ObjectKind::KeyOf(kind);
   plat::GameObject* root = plat::GameObject::Create(key, parent);
   const int v = static_cast<int>(kind);
-  if (v <= static_cast<int>(Kind::e_7)) {
+  if (ObjectKind::IsEnemy(kind)) {
     auto* e = Build<BaseEnemy>(root, kind, true);
     e->saPlayer->SetAnimation(0, "idle", true);
     return root;
@@ -152,10 +150,17 @@ plat::GameObject* MakeKind(Kind kind, plat::Transform* parent) {
 }  // namespace
 
 const std::string& ObjectTemplates::TagOf(Kind kind) {
-  const int v = static_cast<int>(kind);
-  if (v <= static_cast<int>(Kind::m_0)) return StringEnum::TAG_OBJECT_COMPARE;
-  if (v <= static_cast<int>(Kind::ob_3)) return StringEnum::TAG_OBJECT_NOT_COMPARE;
-  if (v <= static_cast<int>(Kind::ob_6)) return StringEnum::TAG_OBJECT_INTERACT;
+  // The hero tells the rules apart by these tags: enemies and multipliers are met face to face.
+  switch (EncounterOutcome::RuleOf(kind)) {
+    case EncounterRule::Enemy:
+    case EncounterRule::Multiply: return StringEnum::TAG_OBJECT_COMPARE;
+    case EncounterRule::Add: return StringEnum::TAG_OBJECT_NOT_COMPARE;
+    case EncounterRule::Teleport:
+    case EncounterRule::CageKey:
+    case EncounterRule::FloorKey: return StringEnum::TAG_OBJECT_INTERACT;
+    case EncounterRule::Target:
+    case EncounterRule::CagedTarget: break;
+  }
   return StringEnum::TAG_OBJECT_WIN;
 }
 
