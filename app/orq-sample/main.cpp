@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     return Usage();
 
   auto& engine = plat::Engine::Get();
-  engine.AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+  plat::FrameHook poll =
+      engine.AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); }, plat::FramePriority::kNetwork);
   plat::HeadlessRunner runner;
   auto* core = plat::GameObject::Create("ORQObject")->AddComponent<orq::ORQCore>();
   runner.RunFrames(1);

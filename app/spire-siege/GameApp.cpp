@@ -139,8 +139,10 @@ int GameApp::Run() {
 
   plat::Engine& engine = plat::Engine::Get();
   engine.SetErrorHandler([](std::string_view message) { plat::Log::Error(message); });
-  const int pollHook = engine.AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
-  const int flushHook = engine.AddPostFrameHook([] { plat::Prefs::FlushIfDirty(); });
+  plat::FrameHook pollHook =
+      engine.AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); }, plat::FramePriority::kNetwork);
+  plat::FrameHook flushHook =
+      engine.AddHook(plat::FramePhase::EndFrame, [] { plat::Prefs::FlushIfDirty(); }, plat::FramePriority::kStorage);
 
   // The long-lived components ride on one persistent root object of the boot scene; the bus
   // comes first so that it exists before anything subscribes.
@@ -182,8 +184,8 @@ int GameApp::Run() {
   engine.Quit();
   plat::HttpClient::Main().Shutdown();
   plat::Prefs::FlushIfDirty();
-  engine.RemoveHook(flushHook);
-  engine.RemoveHook(pollHook);
+  flushHook.Reset();
+  pollHook.Reset();
   script_.reset();
   trace.reset();
   return code;

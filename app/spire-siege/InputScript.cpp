@@ -95,14 +95,14 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 void InputScript::Start(std::function<bool(const std::string&)> shot, std::string frameTimesPath) {
   shot_ = std::move(shot);
   frameTimesPath_ = std::move(frameTimesPath);
-  preHook_ = plat::Engine::Get().AddPreFrameHook([this] { OnFrame(); });
-  postHook_ = plat::Engine::Get().AddPostFrameHook([this] { OnFrameEnd(); });
+  preHook_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [this] { OnFrame(); },
+                                         plat::FramePriority::kInputSource);
+  postHook_ = plat::Engine::Get().AddHook(plat::FramePhase::EndFrame, [this] { OnFrameEnd(); });
 }
 
 void InputScript::Stop() {
-  if (preHook_ != 0) plat::Engine::Get().RemoveHook(preHook_);
-  if (postHook_ != 0) plat::Engine::Get().RemoveHook(postHook_);
-  preHook_ = postHook_ = 0;
+  preHook_.Reset();
+  postHook_.Reset();
   if (!frameTimesPath_.empty()) {
     std::ofstream out(frameTimesPath_);
     for (double ms : frameMs_) out << ms << "\n";

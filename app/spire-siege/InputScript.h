@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/FrameLoop.h"
+
 namespace app {
 
 class InputScript {
@@ -45,7 +47,7 @@ class InputScript {
   std::string frameTimesPath_;
   std::vector<double> frameMs_;
   double lastFrameReal_ = -1;
-  int preHook_ = 0, postHook_ = 0;
+  plat::FrameHook preHook_, postHook_;
   bool failed_ = false;
 };
 

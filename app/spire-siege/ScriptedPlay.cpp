@@ -142,12 +142,10 @@ std::optional<ScriptedPlay::Setup> ScriptedPlay::FromOptions(const AppOptions& o
 ScriptedPlay::ScriptedPlay(Setup setup, std::ostream& out, TraceWriter* trace)
     : setup_(std::move(setup)), out_(out), trace_(trace) {}
 
-ScriptedPlay::~ScriptedPlay() {
-  if (hook_) plat::Engine::Get().RemoveHook(hook_);
-}
+ScriptedPlay::~ScriptedPlay() = default;
 
 void ScriptedPlay::Start() {
-  if (!hook_) hook_ = plat::Engine::Get().AddPostFrameHook([this] { OnFrame(); });
+  if (!hook_) hook_ = plat::Engine::Get().AddHook(plat::FramePhase::EndFrame, [this] { OnFrame(); });
 }
 
 std::optional<std::vector<LevelPlayDriver::Move>> ScriptedPlay::SolverPlan(int level, std::string& note) {

@@ -14,6 +14,7 @@
 
 #include "app/spire-siege/AppOptions.h"
 #include "game/play/LevelPlayDriver.h"
+#include "platform/engine/FrameLoop.h"
 
 namespace game {
 struct LevelConfig;
@@ -93,7 +94,7 @@ class ScriptedPlay {
   Setup setup_;
   std::ostream& out_;
   TraceWriter* trace_;
-  int hook_ = 0;
+  plat::FrameHook hook_;
   Phase phase_ = Phase::WaitData;
   size_t index_ = 0;
   std::unique_ptr<game::LevelPlayDriver> driver_;

@@ -36,11 +36,13 @@ struct Session {
   std::unique_ptr<orq_server::OrqServer> server;
   orq::ORQCore* core = nullptr;
   plat::HeadlessRunner runner;
+  plat::FrameHook poll;
 
   explicit Session(const std::string& faults, bool https = false) {
     plat::Log::SetConsole(false);
     plat::Engine::Get().Reset();
-    plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+    poll = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
+                                       plat::FramePriority::kNetwork);
     auto dir = std::filesystem::temp_directory_path() / "orq-sdk-bench";
     std::filesystem::create_directories(dir);
     plat::DataFolder::SetRoot(dir);

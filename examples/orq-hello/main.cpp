@@ -64,7 +64,8 @@ void ConfigureSdk(const Options& o) {
 class Frame {
  public:
   explicit Frame(bool window) {
-    plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+    poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
+                                        plat::FramePriority::kNetwork);
     if (window && SDL_Init(SDL_INIT_VIDEO) == 0) {
       window_ = SDL_CreateWindow("orq-hello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 640, 0);
       renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
@@ -96,6 +97,7 @@ class Frame {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  plat::FrameHook poll_;
 };
 
 }  // namespace

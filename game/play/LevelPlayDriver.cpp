@@ -83,7 +83,6 @@ LevelPlayDriver::LevelPlayDriver(std::vector<Move> plan) : plan_(std::move(plan)
 
 LevelPlayDriver::~LevelPlayDriver() {
   LiftFinger();
-  if (hook_) plat::Engine::Get().RemoveHook(hook_);
   if (subscribed_ && MessageManager::Instance) {
     MessageManager::Instance->RemoveSubcriber(TeeMessageType::OnGameWin, this);
     MessageManager::Instance->RemoveSubcriber(TeeMessageType::OnGameLose, this);
@@ -112,7 +111,7 @@ void LevelPlayDriver::Follow() {
     subscribed_ = true;
   }
   staleLevel_ = LevelController::Instance;
-  if (!hook_) hook_ = plat::Engine::Get().AddPreFrameHook([this] { OnFrame(); });
+  if (!hook_) hook_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [this] { OnFrame(); });
   outcome_ = Outcome();
   stopped_ = false;
   next_ = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/play/IMessageHandle.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector3.h"
 
@@ -78,7 +79,7 @@ class LevelPlayDriver : public IMessageHandle {
 
   std::vector<Move> plan_;
   size_t next_ = 0;
-  int hook_ = 0;
+  plat::FrameHook hook_;
   bool subscribed_ = false;
   bool active_ = false;
   bool stopped_ = false;

@@ -5,10 +5,12 @@
 
 namespace plat {
 
-void TweenDriver::Awake() { hook_ = Engine::Get().AddPreFrameHook([] { TweenRunner::Update(); }); }
+void TweenDriver::Awake() {
+  hook_ = Engine::Get().AddHook(FramePhase::BeginFrame, [] { TweenRunner::Update(); }, FramePriority::kTweens);
+}
 
 void TweenDriver::OnDestroy() {
-  Engine::Get().RemoveHook(hook_);
+  hook_.Reset();
   TweenRunner::Clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Hidden persistent object that hooks TweenRunner::Update into the start of every frame.
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameLoop.h"
 
 namespace plat {
 
@@ -10,7 +11,7 @@ class TweenDriver : public Component {
   void OnDestroy() override;
 
  private:
-  int hook_ = 0;
+  FrameHook hook_;
 };
 
 }  // namespace plat

@@ -1,5 +1,5 @@
 #pragma once
-// Owns the running tweens and advances them once per frame from an engine pre-frame hook
+// Owns the running tweens and advances them once per frame from an engine BeginFrame hook
 // (set up by a hidden persistent object made with the first tween).
 #include <memory>
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
@@ -24,31 +23,6 @@ Engine::~Engine() {
   objects_.clear();
   objectGraveyard_.clear();
   componentGraveyard_.clear();
-}
-
-// ---------------------------------------------------------------- errors
-
-void Engine::SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
-
-void Engine::ReportError(std::string_view message) {
-  if (errorHandler_) {
-    errorHandler_(message);
-  } else {
-    std::fprintf(stderr, "[engine] %.*s\n", int(message.size()), message.data());
-  }
-}
-
-void Engine::ReportException(std::exception_ptr e, std::string_view where) {
-  std::string msg(where);
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    msg += ": ";
-    msg += ex.what();
-  } catch (...) {
-    msg += ": unknown exception";
-  }
-  ReportError(msg);
 }
 
 template <class F>
@@ -334,49 +308,6 @@ void Engine::DestroyEverything() {
   runners_.clear();
 }
 
-// ---------------------------------------------------------------- hooks
-
-int Engine::AddPreFrameHook(std::function<void()> hook) {
-  preHooks_.push_back({nextId_, std::move(hook)});
-  return nextId_++;
-}
-
-int Engine::AddPostFrameHook(std::function<void()> hook) {
-  postHooks_.push_back({nextId_, std::move(hook)});
-  return nextId_++;
-}
-
-int Engine::AddFixedStepHook(std::function<void()> hook) {
-  fixedHooks_.push_back({nextId_, std::move(hook)});
-  return nextId_++;
-}
-
-void Engine::RemoveHook(int id) {
-  for (auto* list : {&preHooks_, &postHooks_, &fixedHooks_})
-    for (auto& h : *list)
-      if (h.id == id) h.removed = true;
-  if (!inFrame_) PruneHooks();
-}
-
-void Engine::PruneHooks() {
-  std::erase_if(preHooks_, [](const Hook& h) { return h.removed; });
-  std::erase_if(postHooks_, [](const Hook& h) { return h.removed; });
-  std::erase_if(fixedHooks_, [](const Hook& h) { return h.removed; });
-}
-
-void Engine::RunHooks(std::deque<Hook>& hooks) {
-  size_t n = hooks.size();  // hooks added now run from the next frame
-  for (size_t i = 0; i < n; ++i) {
-    Hook& h = hooks[i];
-    if (h.removed || !h.fn) continue;
-    try {
-      h.fn();
-    } catch (...) {
-      ReportException(std::current_exception(), "frame hook");
-    }
-  }
-}
-
 // ---------------------------------------------------------------- frame
 
 void Engine::Step(double realDeltaSeconds) {
@@ -396,7 +327,7 @@ void Engine::StepTicks(Time::Ticks realDelta) {
   }
   inFrame_ = true;
   Time::BeginFrame(realDelta);
-  RunHooks(preHooks_);
+  loop_.Run(FramePhase::BeginFrame);
   MainThread::Drain();
   RunStarts();
   RunFixed();
@@ -405,7 +336,6 @@ void Engine::StepTicks(Time::Ticks realDelta) {
   RunLate();
   EndOfFrame();
   inFrame_ = false;
-  PruneHooks();
 }
 
 void Engine::RunStarts() {
@@ -463,7 +393,7 @@ void Engine::RunFixed() {
   while (Time::NextFixedStep()) {
     Time::SetInFixedStep(true);
     RunPhase(0, [](Component* x) { x->FixedUpdate(); }, "FixedUpdate");
-    RunHooks(fixedHooks_);
+    loop_.Run(FramePhase::FixedStep);
     RunRoutines(int(RoutineRunner::Phase::Fixed));
     Time::SetInFixedStep(false);
   }
@@ -472,9 +402,10 @@ void Engine::RunFixed() {
 void Engine::RunUpdate() { RunPhase(1, [](Component* x) { x->Update(); }, "Update"); }
 
 void Engine::RunRoutines(int phase) {
-  if (runners_.empty()) return;
-  runnerSnapshot_.assign(runners_.begin(), runners_.end());
-  for (RoutineRunner* r : runnerSnapshot_) {
+  // By index over those present now: runners only join during a frame (Collect drops them).
+  const size_t n = runners_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRunner* r = runners_[i];
     if (r->owner_->destroying_ || r->tasks_.empty()) continue;
     r->Tick(RoutineRunner::Phase(phase));
   }
@@ -508,7 +439,7 @@ void Engine::EndOfFrame() {
     ApplySceneOps();
   }
   if (quitRequested_ && !quitDone_) DoQuit();
-  RunHooks(postHooks_);
+  loop_.Run(FramePhase::EndFrame);
   Collect();
 }
 
@@ -546,9 +477,7 @@ void Engine::Reset() {
   built_.clear();
   buildDepth_ = 0;
   buildScene_ = nullptr;
-  preHooks_.clear();
-  postHooks_.clear();
-  fixedHooks_.clear();
+  loop_.Clear();
   sceneOps_.clear();
   sceneListeners_.clear();
   builders_.clear();

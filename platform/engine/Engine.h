@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/ErrorReporter.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
@@ -22,9 +23,9 @@ class Transform;
 
 // The frame loop. The window front end and the headless runner both call Step().
 // Order inside one Step:
-//   clock -> pre-frame hooks -> main-thread queue -> pending Start -> fixed steps
-//   (FixedUpdate, fixed-step hooks, then WaitFixedUpdate routines; 0..n per frame) -> Update -> routines
-//   -> LateUpdate -> delayed/deferred destroys and scene loads -> post-frame hooks.
+//   clock -> BeginFrame hooks -> main-thread queue -> pending Start -> fixed steps
+//   (FixedUpdate, FixedStep hooks, then WaitFixedUpdate routines; 0..n per frame) -> Update -> routines
+//   -> LateUpdate -> delayed/deferred destroys and scene loads -> EndFrame hooks.
 // Objects and components added during a phase are not visited by that phase; their
 // Start runs before their first Update.
 class Engine {
@@ -35,12 +36,11 @@ class Engine {
   void StepTicks(Time::Ticks realDelta);
   bool inFrame() const { return inFrame_; }
 
-  int AddPreFrameHook(std::function<void()> hook);
-  int AddPostFrameHook(std::function<void()> hook);
-  // Runs in every fixed step after all FixedUpdate calls and before WaitFixedUpdate
-  // routines resume, so a simulation sees the state the components just set.
-  int AddFixedStepHook(std::function<void()> hook);
-  void RemoveHook(int id);
+  // Plugs fn into a phase of every frame until the handle goes.
+  FrameHook AddHook(FramePhase phase, std::function<void()> fn, int priority = FramePriority::kDefault) {
+    return loop_.Add(phase, std::move(fn), priority);
+  }
+  const FrameLoop& loop() const { return loop_; }
 
   void Pause(bool paused);  // OnApplicationPause(paused) on every awake component, once per change
   bool paused() const { return paused_; }
@@ -59,10 +59,10 @@ class Engine {
 
   // Errors escaping callbacks, routines and main-thread jobs end up here; the default
   // handler writes to stderr. The app points it at its log.
-  using ErrorHandler = std::function<void(std::string_view message)>;
-  void SetErrorHandler(ErrorHandler h);
-  void ReportError(std::string_view message);
-  void ReportException(std::exception_ptr e, std::string_view where);
+  using ErrorHandler = ErrorReporter::Handler;
+  void SetErrorHandler(ErrorHandler h) { errors_.SetHandler(std::move(h)); }
+  void ReportError(std::string_view message) const { errors_.Report(message); }
+  void ReportException(std::exception_ptr e, std::string_view where) const { errors_.ReportException(e, where); }
 
   size_t objectCount() const { return objects_.size(); }
   const std::vector<Component*>& components() const { return components_; }  // creation order
@@ -82,13 +82,6 @@ class Engine {
   Engine();
   ~Engine();
 
-  struct Hook {
-    int id;
-    std::function<void()> fn;
-    bool removed = false;
-  };
-  void RunHooks(std::deque<Hook>& hooks);
-  void PruneHooks();
   struct DelayedDestroy {
     GameObject* obj;
     std::weak_ptr<const bool> life;
@@ -151,6 +144,10 @@ class Engine {
   void ApplySceneOps();
   void UnloadSceneNow(Scene* s);
 
+  // Before the objects: components may drop their hooks as they go.
+  ErrorReporter errors_;
+  FrameLoop loop_{errors_};
+
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   // Per phase (FixedUpdate, Update, LateUpdate), in creation order: the components whose
@@ -160,7 +157,6 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startSnapshot_;
   std::vector<RoutineRunner*> runners_;
-  std::vector<RoutineRunner*> runnerSnapshot_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
@@ -171,14 +167,12 @@ class Engine {
   int buildDepth_ = 0;
   bool componentsDirty_ = false;
 
-  std::deque<Hook> preHooks_, postHooks_, fixedHooks_;  // deque: a hook may add hooks while running
-  int nextId_ = 1;
+  int nextId_ = 1;  // scene listeners
   bool inFrame_ = false;
   bool paused_ = false;
   bool runInBackground_ = true;
   bool quitRequested_ = false;
   bool quitDone_ = false;
-  ErrorHandler errorHandler_;
 
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order (persistent one included)

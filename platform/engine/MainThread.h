@@ -5,7 +5,7 @@
 namespace plat {
 
 // The main-thread dispatch queue. Any thread may Post; the engine drains the queue once
-// per frame (after the pre-frame hooks, before the fixed steps), running the jobs in
+// per frame (after the BeginFrame hooks, before the fixed steps), running the jobs in
 // post order. A job posted while the queue is draining runs the next frame, so a post
 // from the main thread never runs in the frame it was posted. Used by Task/Async, the
 // HTTP client and the SDK to deliver callbacks on the main thread.

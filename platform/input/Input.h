@@ -37,7 +37,7 @@ class Input {
   // interface cover, UiRaycastTarget::blocksWorld).
   static GameObject* PickObject(Vector2 screen);
 
-  // Runs in the engine's pre-frame hook; tests may call it to work off the queue at once.
+  // Runs in a BeginFrame hook of the engine (FramePriority::kPointer); tests may call it to work off the queue at once.
   static void ProcessEvents();
   // Drops queued events and pointer state (and is done when the engine is reset).
   static void Reset();

@@ -5,10 +5,12 @@
 
 namespace plat {
 
-void InputDriver::Awake() { hook_ = Engine::Get().AddPreFrameHook([] { Input::ProcessEvents(); }); }
+void InputDriver::Awake() {
+  hook_ = Engine::Get().AddHook(FramePhase::BeginFrame, [] { Input::ProcessEvents(); }, FramePriority::kPointer);
+}
 
 void InputDriver::OnDestroy() {
-  Engine::Get().RemoveHook(hook_);
+  hook_.Reset();
   Input::Reset();
 }
 

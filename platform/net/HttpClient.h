@@ -2,8 +2,9 @@
 // The engine's HTTP client: libcurl multi on one worker thread (keeps its connection cache, so
 // connections to a host are reused), results handed to the main thread by Poll().
 //
-// The app registers Poll() as a pre-frame hook of the engine:
-//   plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+// The app hooks Poll() into the start of every frame (and keeps the handle):
+//   poll = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
+//                                      plat::FramePriority::kNetwork);
 // and calls HttpClient::Main().Shutdown() when it quits.
 //
 // Every transfer gets a connect and a total time-out, TLS peer and host verification (always on),

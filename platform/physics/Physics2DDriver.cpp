@@ -5,11 +5,8 @@
 
 namespace plat {
 
-void Physics2DDriver::Awake() { hook_ = Engine::Get().AddFixedStepHook([] { Physics2D::Simulate(); }); }
+void Physics2DDriver::Awake() { hook_ = Engine::Get().AddHook(FramePhase::FixedStep, [] { Physics2D::Simulate(); }); }
 
-void Physics2DDriver::OnDestroy() {
-  if (hook_ != 0) Engine::Get().RemoveHook(hook_);
-  hook_ = 0;
-}
+void Physics2DDriver::OnDestroy() { hook_.Reset(); }
 
 }  // namespace plat

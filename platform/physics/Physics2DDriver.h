@@ -1,7 +1,8 @@
 #pragma once
-// Hidden persistent object whose fixed-step hook runs Physics2D::Simulate after every
+// Hidden persistent object whose FixedStep hook runs Physics2D::Simulate after every
 // component's FixedUpdate of that step.
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameLoop.h"
 
 namespace plat {
 
@@ -11,7 +12,7 @@ class Physics2DDriver : public Component {
   void OnDestroy() override;
 
  private:
-  int hook_ = 0;
+  FrameHook hook_;
 };
 
 }  // namespace plat

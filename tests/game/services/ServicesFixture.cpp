@@ -19,7 +19,8 @@ namespace servicestest {
 
 void ServicesFixture::SetUp() {
   plat::Engine::Get().Reset();
-  plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+  poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
+                                      plat::FramePriority::kNetwork);
   plat::CloudServices::Get().Reset();
   plat::RemoteConfig::Get().Reset();
   plat::AttributionSdk::Get().Reset();

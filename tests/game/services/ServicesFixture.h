@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/HeadlessRunner.h"
 
 namespace servicestest {
@@ -35,6 +36,7 @@ class ServicesFixture : public ::testing::Test {
 
  private:
   int listener_ = 0;
+  plat::FrameHook poll_;
 };
 
 }  // namespace servicestest

@@ -375,10 +375,10 @@ TEST_F(EngineTest, HooksRunAroundTheFrameAndCanBeRemoved) {
     void Update() override { log->push_back("update"); }
   };
   GameObject::Create("U")->AddComponent<U>(&log);
-  int pre = Engine::Get().AddPreFrameHook([&] { log.push_back("pre"); });
-  Engine::Get().AddPostFrameHook([&] { log.push_back("post"); });
+  FrameHook pre = Engine::Get().AddHook(FramePhase::BeginFrame, [&] { log.push_back("pre"); });
+  FrameHook post = Engine::Get().AddHook(FramePhase::EndFrame, [&] { log.push_back("post"); });
   runner.RunFrames(1);
-  Engine::Get().RemoveHook(pre);
+  pre.Reset();
   runner.RunFrames(1);
   EXPECT_THAT(log, ElementsAre("pre", "update", "post", "update", "post"));
 }
@@ -391,12 +391,12 @@ TEST_F(EngineTest, FixedStepHookRunsAfterEveryFixedUpdateOfItsStep) {
     void FixedUpdate() override { log->push_back(name); }
   };
   GameObject::Create("A")->AddComponent<F>(&log, "a");
-  int hook = Engine::Get().AddFixedStepHook([&] { log.push_back("hook"); });
+  FrameHook hook = Engine::Get().AddHook(FramePhase::FixedStep, [&] { log.push_back("hook"); });
   GameObject::Create("B")->AddComponent<F>(&log, "b");
   runner.RunSeconds(2 * Time::fixedDeltaTime());
   ASSERT_GE(log.size(), 3u);
   for (size_t i = 0; i + 2 < log.size(); i += 3) EXPECT_EQ(log[i + 2], "hook") << i;
-  Engine::Get().RemoveHook(hook);
+  hook.Reset();
   log.clear();
   runner.RunSeconds(Time::fixedDeltaTime());
   EXPECT_THAT(log, ::testing::Not(::testing::Contains("hook")));

@@ -210,13 +210,13 @@ TEST_F(HttpClientTest, HeadlessFrameWaitsForAReplyInFlight) {
   // Headless frames take microseconds; the runner must not race past a loopback reply.
   Engine::Get().Reset();
   HeadlessRunner runner;
-  const int hook = Engine::Get().AddPreFrameHook([this] { client.Poll(); });
+  FrameHook hook = Engine::Get().AddHook(FramePhase::BeginFrame, [this] { client.Poll(); });
   std::optional<HttpResponse> got;
   HttpRequest quick;
   quick.url = server.Url("/hello");
   client.Send(quick, [&](const HttpResponse& r) { got = r; });
   runner.RunFrames(1);
-  Engine::Get().RemoveHook(hook);
+  hook.Reset();
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->status, 200);
   Engine::Get().Reset();

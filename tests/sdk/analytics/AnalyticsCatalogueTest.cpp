@@ -218,7 +218,8 @@ TEST_F(AnalyticsBackendTest, TrackerFilesSurviveARestartAndPlayTimeGoesAtLogin) 
 
   // A new run: fresh engine and trackers, the same data folder.
   plat::Engine::Get().Reset();
-  plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+  plat::FrameHook poll = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
+                                                     plat::FramePriority::kNetwork);
   ORQLevelDuration::ResetInstance();
   ORQTaskQuestDuration::ResetInstance();
   ORQTimePlay::ResetInstance();

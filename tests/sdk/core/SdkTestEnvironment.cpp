@@ -22,7 +22,8 @@ namespace orq::test {
 
 void SdkTestEnvironment::SetUp() {
   plat::Engine::Get().Reset();
-  plat::Engine::Get().AddPreFrameHook([] { plat::HttpClient::Main().Poll(); });
+  poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
+                                      plat::FramePriority::kNetwork);
   plat::Log::SetConsole(false);
   listener_ = plat::Log::AddListener([this](plat::LogLevel level, std::string_view text) {
     std::lock_guard lock(logMutex_);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "server/OrqServer.h"
 #include "sdk/core/ORQCore.h"
@@ -49,6 +50,7 @@ class SdkTestEnvironment : public ::testing::Test {
   mutable std::mutex logMutex_;
   std::vector<std::string> logLines_;
   int listener_ = 0;
+  plat::FrameHook poll_;
 };
 
 }  // namespace orq::test
