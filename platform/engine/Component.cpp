@@ -17,7 +17,7 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     return;
   }
-  Engine::Get().SetComponentEnabled(this, on);
+  Engine::Get().registry().SetComponentEnabled(this, on);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -66,7 +66,7 @@ class Component {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectRegistry;
   // The frame phases a class overrides: the engine calls only those (AddComponent sets them).
   enum PhaseBit : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
   template <class T> static constexpr uint8_t PhasesOf();

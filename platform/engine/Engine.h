@@ -10,18 +10,16 @@
 
 #include "platform/engine/ErrorReporter.h"
 #include "platform/engine/FrameLoop.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/ObjectRegistry.h"
+#include "platform/engine/SceneStack.h"
 #include "platform/engine/Time.h"
 
 namespace plat {
 
 class Component;
-class GameObject;
-class RoutineRunner;
-class Scene;
-class Transform;
 
-// The frame loop. The window front end and the headless runner both call Step().
+// The frame: the object registry, the scene stack and the hooks of the frame loop, driven in a
+// fixed order. The window front end and the headless runner both call Step().
 // Order inside one Step:
 //   clock -> BeginFrame hooks -> main-thread queue -> pending Start -> fixed steps
 //   (FixedUpdate, FixedStep hooks, then WaitFixedUpdate routines; 0..n per frame) -> Update -> routines
@@ -64,124 +62,31 @@ class Engine {
   void ReportError(std::string_view message) const { errors_.Report(message); }
   void ReportException(std::exception_ptr e, std::string_view where) const { errors_.ReportException(e, where); }
 
-  size_t objectCount() const { return objects_.size(); }
-  const std::vector<Component*>& components() const { return components_; }  // creation order
+  size_t objectCount() const { return objects_.objectCount(); }
+  const std::vector<Component*>& components() const { return objects_.components(); }  // creation order
+
+  // The parts, for the engine's own classes (their mutating calls are private to those).
+  ObjectRegistry& registry() { return objects_; }
+  SceneStack& scenes() { return scenes_; }
 
  private:
-  friend class GameObject;
-  friend class Component;
-  friend class Transform;
-  friend class RoutineRunner;
-  friend class SceneManager;
-  friend class Scene;
-  friend void Destroy(GameObject*, float);
-  friend void Destroy(Component*);
-  friend void DontDestroyOnLoad(GameObject*);
-  friend GameObject* Instantiate(const std::function<GameObject*(Transform*)>&, Transform*);
-
   Engine();
   ~Engine();
 
-  struct DelayedDestroy {
-    GameObject* obj;
-    std::weak_ptr<const bool> life;
-    Time::Ticks due;
-  };
-  struct SceneOp {
-    enum class Kind { Load, Unload } kind;
-    std::string name;
-    LoadSceneMode mode;
-    std::function<void()> done;
-  };
-  struct Listener {
-    int id;
-    SceneManager::LoadedListener loaded;
-    SceneManager::UnloadedListener unloaded;
-  };
-
-  // objects
-  GameObject* NewObject(std::string name, Scene* scene);
-  void RegisterComponent(Component* c);
-  void RegisterRunner(RoutineRunner* r);
-  void QueueStart(Component* c);
-  void RefreshActivation(GameObject* g);
-  void WakeObject(GameObject* g);  // Awake + OnEnable of its components where due
-  void WakeComponent(Component* c);
-  void SetComponentEnabled(Component* c, bool on);
-  bool EnsureStarted(Component* c);
-  Scene* CreationScene();
-  void BeginBuild();
-  void EndBuild();
-  void NoteBuilt(GameObject* g);
-  bool building() const { return buildDepth_ > 0; }
-  void RequestDestroy(GameObject* g, float delaySeconds);
-  void MakePersistent(GameObject* g);
-  void MarkDestroy(GameObject* g);
-  void MarkDestroy(Component* c);
-  void FlushDestroys();
-  void KillTree(std::vector<GameObject*>& dying);
-  void DestroyEverything();
-  void Collect();  // frees what the destroy pass left in the graveyard
-  void SetSceneRecursive(GameObject* g, Scene* s);
-  template <class F> void Call(Component* c, F&& f, const char* where);
-  // One FixedUpdate/Update pass over the components of its list present when it begins.
-  template <class F> void RunPhase(int phase, F&& f, const char* where);
-  void DropSettledStarts();
-
-  // frame phases
-  void RunStarts();
   void RunFixed();
-  void RunUpdate();
-  void RunRoutines(int phase);
-  void RunLate();
   void EndOfFrame();
   void DoQuit();
 
-  // scenes
-  Scene* NewScene(const std::string& name, bool persistent);
-  Scene* DefaultScene();
-  Scene* PersistentScene();
-  void ApplySceneOps();
-  void UnloadSceneNow(Scene* s);
-
-  // Before the objects: components may drop their hooks as they go.
+  // Declared before the objects: components may drop their hooks and report as they go.
   ErrorReporter errors_;
   FrameLoop loop_{errors_};
-
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;
-  // Per phase (FixedUpdate, Update, LateUpdate), in creation order: the components whose
-  // class overrides it. Lists only grow during a frame; Collect drops the destroyed.
-  std::vector<Component*> phaseLists_[3];
-  uint64_t nextOrder_ = 1;
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> startSnapshot_;
-  std::vector<RoutineRunner*> runners_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
-  std::vector<DelayedDestroy> delayed_;
-  std::vector<std::unique_ptr<GameObject>> objectGraveyard_;
-  std::vector<std::unique_ptr<Component>> componentGraveyard_;
-  std::vector<GameObject*> built_;
-  Scene* buildScene_ = nullptr;
-  int buildDepth_ = 0;
-  bool componentsDirty_ = false;
-
-  int nextId_ = 1;  // scene listeners
+  SceneStack scenes_{errors_, objects_};
+  ObjectRegistry objects_{errors_, scenes_};
   bool inFrame_ = false;
   bool paused_ = false;
   bool runInBackground_ = true;
   bool quitRequested_ = false;
   bool quitDone_ = false;
-
-  std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
-  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order (persistent one included)
-  Scene* activeScene_ = nullptr;
-  Scene* persistentScene_ = nullptr;
-  int nextSceneHandle_ = 1;
-  std::vector<std::pair<std::string, SceneManager::Builder>> builders_;
-  std::vector<SceneOp> sceneOps_;
-  std::vector<Listener> sceneListeners_;
 };
 
 }  // namespace plat

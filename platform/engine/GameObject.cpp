@@ -10,7 +10,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)), life_(std::make_shar
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  Engine& e = Engine::Get();
+  ObjectRegistry& e = Engine::Get().registry();
   GameObject* g = e.NewObject(std::move(name), parent ? parent->gameObject()->scene() : e.CreationScene());
   if (parent) g->transform_.SetParent(parent, false);
   return g;
@@ -19,7 +19,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
-  Engine::Get().RefreshActivation(this);
+  Engine::Get().registry().RefreshActivation(this);
 }
 
 Component* GameObject::GetComponentAt(int i) const {
@@ -31,7 +31,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   ComponentsChanged();
-  Engine& e = Engine::Get();
+  ObjectRegistry& e = Engine::Get().registry();
   e.RegisterComponent(raw);
   if (dying_) return raw;  // added from OnDestroy: it goes with the object, silently
   if (e.building()) {
@@ -45,7 +45,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 const std::vector<Component*>& GameObject::AllComponents() { return Engine::Get().components(); }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-  Engine& e = Engine::Get();
+  ObjectRegistry& e = Engine::Get().registry();
   size_t slash = nameOrPath.find('/');
   std::string_view first = nameOrPath.substr(0, slash);
   for (auto& g : e.objects_) {
@@ -62,32 +62,32 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-  for (auto& g : Engine::Get().objects_)
+  for (auto& g : Engine::Get().registry().objects_)
     if (!g->destroying_ && g->activeInHierarchy_ && g->tag == tag) return g.get();
   return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  for (auto& g : Engine::Get().objects_)
+  for (auto& g : Engine::Get().registry().objects_)
     if (!g->destroying_ && g->activeInHierarchy_ && g->tag == tag) out.push_back(g.get());
   return out;
 }
 
 void Destroy(GameObject* obj, float delaySeconds) {
-  if (obj) Engine::Get().RequestDestroy(obj, delaySeconds);
+  if (obj) Engine::Get().registry().RequestDestroy(obj, delaySeconds);
 }
 
 void Destroy(Component* c) {
-  if (c) Engine::Get().MarkDestroy(c);
+  if (c) Engine::Get().registry().MarkDestroy(c);
 }
 
 void DontDestroyOnLoad(GameObject* obj) {
-  if (obj) Engine::Get().MakePersistent(obj);
+  if (obj) Engine::Get().registry().MakePersistent(obj);
 }
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
-  Engine& e = Engine::Get();
+  ObjectRegistry& e = Engine::Get().registry();
   e.BeginBuild();
   GameObject* g = nullptr;
   try {

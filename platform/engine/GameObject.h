@@ -61,7 +61,7 @@ class GameObject {
   ~GameObject();
 
  private:
-  friend class Engine;
+  friend class ObjectRegistry;
   friend class Transform;
   friend class Component;
   friend class Scene;

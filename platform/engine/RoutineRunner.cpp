@@ -27,7 +27,7 @@ RoutineHandle RoutineRunner::Start(Routine r, Component* owner) {
   h.promise().task = task.get();
   detail::RoutineTask& t = *task;
   tasks_.push_back(std::move(task));
-  if (!registered_) Engine::Get().RegisterRunner(this);
+  if (!registered_) Engine::Get().registry().RegisterRunner(this);
   ++depth_;  // no compaction while t is in use
   Advance(t);
   --depth_;

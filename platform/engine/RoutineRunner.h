@@ -51,7 +51,7 @@ class RoutineRunner {
   void Tick(Phase phase);  // called by the engine
 
  private:
-  friend class Engine;
+  friend class ObjectRegistry;
   void Advance(detail::RoutineTask& t);
   bool Ready(detail::RoutineTask& t, Phase phase);
   void Kill(detail::RoutineTask& t);  // destroys the frames unless they are running

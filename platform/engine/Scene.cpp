@@ -7,14 +7,14 @@ namespace plat {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> out;
-  for (auto& g : Engine::Get().objects_)
+  for (auto& g : Engine::Get().registry().objects_)
     if (g->scene_ == this && !g->transform()->parent() && !g->dying_) out.push_back(g.get());
   return out;
 }
 
 int Scene::rootCount() const {
   int n = 0;
-  for (auto& g : Engine::Get().objects_)
+  for (auto& g : Engine::Get().registry().objects_)
     if (g->scene_ == this && !g->transform()->parent() && !g->dying_) ++n;
   return n;
 }

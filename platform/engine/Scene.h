@@ -19,8 +19,7 @@ class Scene {
   int rootCount() const;
 
  private:
-  friend class Engine;
-  friend class SceneManager;
+  friend class SceneStack;
   Scene(std::string name, int handle, bool persistent) : name_(std::move(name)), handle_(handle), persistent_(persistent) {}
   std::string name_;
   int handle_;

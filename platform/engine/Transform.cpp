@@ -83,7 +83,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   float worldRot = rotationZ();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
-  Engine& e = Engine::Get();
+  ObjectRegistry& e = Engine::Get().registry();
   if (p) {
     p->children_.push_back(this);
     e.SetSceneRecursive(gameObject_, p->gameObject_->scene());

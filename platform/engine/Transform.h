@@ -48,7 +48,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectRegistry;
   explicit Transform(GameObject* owner) : gameObject_(owner) {}
   std::vector<Transform*>& SiblingList();
 
