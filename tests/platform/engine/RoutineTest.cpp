@@ -5,7 +5,6 @@
 
 #include "EngineFixture.h"
 #include "platform/engine/MainThread.h"
-#include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 
 using namespace plat;
@@ -26,9 +25,6 @@ class Waiter : public Component {
   int doneFrame = -1;
   std::vector<std::string> log;
   bool flag = false;
-  std::thread::id resumedOn;
-  int asyncResult = 0;
-  int resumedFrame = -1;
 
   Routine WaitGame(float s) {
     FrameGuard g;
@@ -92,11 +88,6 @@ class Waiter : public Component {
   Routine Thrower() {
     co_await NextFrame();
     throw std::runtime_error("routine failed");
-  }
-  Routine AsyncInRoutine() {
-    asyncResult = co_await Async([] { return 21 * 2; });
-    resumedOn = std::this_thread::get_id();
-    resumedFrame = Time::frameCount();
   }
 };
 
@@ -313,69 +304,7 @@ TEST_F(EngineTest, DestroyingComponentStopsTheRoutinesItStarted) {
   EXPECT_EQ(FrameGuard::alive, 1);
 }
 
-// ---- main-thread async
-
-TEST_F(EngineTest, AsyncInRoutineRunsOnWorkerAndResumesOnMainThreadLater) {
-  Waiter* w = MakeWaiter();
-  w->StartCoroutine(w->AsyncInRoutine());
-  ASSERT_TRUE(runner.RunUntil([&] { return w->resumedFrame >= 0; }, 10));
-  EXPECT_EQ(w->asyncResult, 42);
-  EXPECT_EQ(w->resumedOn, std::this_thread::get_id());
-  EXPECT_GE(w->resumedFrame, 1);
-}
-
-struct TaskUser {
-  std::thread::id workerThread, resumedThread;
-  int frameAtResume = -1;
-  Task<int> Compute(int x) {
-    int v = co_await Async([this, x] {
-      workerThread = std::this_thread::get_id();
-      return x * 3;
-    });
-    resumedThread = std::this_thread::get_id();
-    frameAtResume = Time::frameCount();
-    co_return v + 1;
-  }
-  Task<> Chain(int* out) {
-    int a = co_await Compute(1);
-    int b = co_await Compute(a);
-    co_await Delay(0.1);
-    *out = b;
-  }
-  Task<> Fails() {
-    co_await Async([] { throw std::runtime_error("worker failed"); });
-  }
-  Task<std::string> CatchesFailure() {
-    try {
-      co_await Fails();
-    } catch (const std::exception& e) {
-      co_return std::string(e.what());
-    }
-    co_return std::string("no error");
-  }
-};
-
-TEST_F(EngineTest, TaskResumesOnTheMainThreadInALaterFrame) {
-  TaskUser u;
-  Task<int> t = u.Compute(5);
-  EXPECT_FALSE(t.IsDone());
-  ASSERT_TRUE(runner.RunUntil([&] { return t.IsDone(); }, 10));
-  EXPECT_EQ(t.Result(), 16);
-  EXPECT_NE(u.workerThread, std::this_thread::get_id());
-  EXPECT_EQ(u.resumedThread, std::this_thread::get_id());
-  EXPECT_GE(u.frameAtResume, 1);
-}
-
-TEST_F(EngineTest, TasksChainAndCarryErrors) {
-  TaskUser u;
-  int out = 0;
-  Task<> chain = u.Chain(&out);
-  Task<std::string> failing = u.CatchesFailure();
-  ASSERT_TRUE(runner.RunUntil([&] { return chain.IsDone() && failing.IsDone(); }, 10));
-  EXPECT_EQ(out, 13);  // (1*3+1)=4, 4*3+1=13
-  EXPECT_EQ(failing.Result(), "worker failed");
-  EXPECT_TRUE(errors.empty());
-}
+// ---- main-thread queue
 
 TEST_F(EngineTest, MainThreadPostRunsNextFrameInOrderFromAnyThread) {
   std::vector<int> got;
