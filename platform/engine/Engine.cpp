@@ -100,4 +100,9 @@ void Engine::Reset() {
   Time::ResetClock();
 }
 
+void Engine::ResetAll() {
+  Reset();
+  services_.ResetAll();
+}
+
 }  // namespace plat

@@ -21,12 +21,7 @@
 namespace adstest {
 
 void AdsFixture::SetUp() {
-  plat::Engine::Get().Reset();
-  plat::MediationSdk::Get().Reset();
-  plat::AttributionSdk::Get().Reset();
-  plat::CloudServices::Get().Reset();
-  plat::MobileAds::Reset();
-  plat::AdPresenter::Reset();
+  plat::Engine::Get().ResetAll();
   plat::Settings::Clear();
   plat::StandinSettings::Reset();
   plat::StandinSettings::ads().latency = 0;
@@ -41,10 +36,7 @@ void AdsFixture::SetUp() {
 }
 
 void AdsFixture::TearDown() {
-  plat::Engine::Get().Reset();
-  plat::MediationSdk::Get().Reset();
-  plat::AttributionSdk::Get().Reset();
-  plat::AdPresenter::Reset();
+  plat::Engine::Get().ResetAll();
   plat::Log::RemoveListener(listener_);
   plat::WallClock::Reset();
   plat::Settings::Clear();

@@ -67,10 +67,7 @@ void PlayFixture::TearDown() {
   }
   driver_.reset();
   if (MessageManager::Instance) MessageManager::Instance->ForgetHandle(recorder_.get());
-  plat::Engine::Get().Reset();
-  plat::Input::Reset();
-  plat::Physics2D::ResetSettings();
-  plat::TweenRunner::KillAll();
+  plat::Engine::Get().ResetAll();
   plat::Log::RemoveListener(logListener_);
   plat::DataFolder::SetRoot({});
   std::error_code ec;

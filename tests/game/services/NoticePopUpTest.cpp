@@ -28,11 +28,9 @@ class NoticePopUpTest : public ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    plat::Input::Reset();
     plat::Screen::SetResolution(plat::Screen::kReferenceWidth, plat::Screen::kReferenceHeight);
   }
   void TearDown() override {
-    plat::Input::Reset();
     ServicesFixture::TearDown();
   }
   void Create(bool inCanvas) {

@@ -18,16 +18,12 @@
 namespace servicestest {
 
 void ServicesFixture::SetUp() {
-  plat::Engine::Get().Reset();
+  plat::Engine::Get().ResetAll();
   poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
                                       plat::FramePriority::kNetwork);
-  plat::CloudServices::Get().Reset();
-  plat::RemoteConfig::Get().Reset();
-  plat::AttributionSdk::Get().Reset();
   plat::Settings::Clear();
   // These tests point the SDK at hosts that refuse at once; what they check is what the
   // game queues and sends, so the device stays online whatever the transfers meet.
-  plat::Network::Reset();
   plat::Network::ForceReachable(true);
   plat::Log::SetConsole(false);
   listener_ = plat::Log::AddListener([this](plat::LogLevel, std::string_view text) { logs.emplace_back(text); });
@@ -39,14 +35,11 @@ void ServicesFixture::SetUp() {
 }
 
 void ServicesFixture::TearDown() {
-  plat::Engine::Get().Reset();
+  plat::Engine::Get().ResetAll();
   plat::HttpClient::Main().Shutdown();
-  plat::CloudServices::Get().Reset();
-  plat::RemoteConfig::Get().Reset();
   plat::Log::RemoveListener(listener_);
   plat::WallClock::Reset();
   plat::Settings::Clear();
-  plat::Network::Reset();
   plat::DataFolder::SetRoot({});
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

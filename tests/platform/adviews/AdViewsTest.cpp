@@ -43,11 +43,7 @@ class AdViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetConsole(false);
-    Engine::Get().Reset();
-    Input::Reset();
-    MediationSdk::Get().Reset();
-    MobileAds::Reset();
-    AdPresenter::Reset();
+    Engine::Get().ResetAll();
     Settings::Clear();
     StandinSettings::Reset();
     StandinSettings::ads().latency = 0;
@@ -57,11 +53,7 @@ class AdViewsTest : public ::testing::Test {
     DataFolder::SetRoot(dir_);
   }
   void TearDown() override {
-    Input::Reset();
-    Engine::Get().Reset();
-    MediationSdk::Get().Reset();
-    MobileAds::Reset();
-    AdPresenter::Reset();
+    Engine::Get().ResetAll();
     Settings::Clear();
     StandinSettings::Reset();
     DataFolder::SetRoot({});

@@ -30,12 +30,10 @@ class FrontEndTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     Log::SetConsole(false);
-    Engine::Get().Reset();
-    Input::Reset();
+    Engine::Get().ResetAll();
   }
   void TearDown() override {
-    Input::Reset();
-    Engine::Get().Reset();
+    Engine::Get().ResetAll();
   }
 
   // A full-screen background and one button low on the screen.

@@ -37,14 +37,12 @@ class ContactLog : public plat::Component, public plat::ContactListener2D {
 class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::Engine::Get().Reset();
-    plat::Physics2D::ResetSettings();
+    plat::Engine::Get().ResetAll();
     plat::Engine::Get().SetErrorHandler([this](std::string_view m) { errors.emplace_back(m); });
   }
   void TearDown() override {
-    plat::Engine::Get().Reset();
+    plat::Engine::Get().ResetAll();
     plat::Engine::Get().SetErrorHandler(nullptr);
-    plat::Physics2D::ResetSettings();
     EXPECT_EQ(plat::Physics2D::colliderCount(), 0);
     EXPECT_EQ(plat::Physics2D::contactCount(), 0);
   }

@@ -24,11 +24,7 @@ namespace {
 class StandinsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::Engine::Get().Reset();
-    plat::MediationSdk::Get().Reset();
-    plat::RemoteConfig::Get().Reset();
-    plat::AttributionSdk::Get().Reset();
-    plat::AdPresenter::Reset();
+    plat::Engine::Get().ResetAll();
     plat::Settings::Clear();
     plat::StandinSettings::Reset();
     plat::Log::SetConsole(false);
@@ -38,10 +34,7 @@ class StandinsTest : public ::testing::Test {
     plat::DataFolder::SetRoot(dir);
   }
   void TearDown() override {
-    plat::Engine::Get().Reset();
-    plat::MediationSdk::Get().Reset();
-    plat::RemoteConfig::Get().Reset();
-    plat::AdPresenter::Reset();
+    plat::Engine::Get().ResetAll();
     plat::Settings::Clear();
     plat::StandinSettings::Reset();
     plat::DataFolder::SetRoot({});

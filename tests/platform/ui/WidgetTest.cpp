@@ -30,16 +30,14 @@ class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetConsole(false);
-    Engine::Get().Reset();
-    Input::Reset();
+    Engine::Get().ResetAll();
     Screen::SetResolution(Screen::kReferenceWidth, Screen::kReferenceHeight);
     GameObject* c = GameObject::Create("Canvas");
     c->AddComponent<Canvas>();
     canvas = c->transform();
   }
   void TearDown() override {
-    Input::Reset();
-    Engine::Get().Reset();
+    Engine::Get().ResetAll();
   }
 
   template <class T>

@@ -34,14 +34,12 @@ class AdViewsTest : public AdsTestBase {
  protected:
   void SetUp() override {
     AdsTestBase::SetUp();
-    plat::Input::Reset();
     // 9:16 like the screen, so the picture fills it.
     media["pic.png"] = TestMedia::SolidPng(90, 160, kPictureRgba);
     media["icon.png"] = TestMedia::SolidPng(64, 64, kIconRgba);
     media["video.gif"] = TestMedia::Gif(9, 16, {{0xff0000, 10}, {0x0000ff, 20}});
   }
   void TearDown() override {
-    plat::Input::Reset();
     AdsTestBase::TearDown();
   }
   // Serves `media` under the campaign's names and lets the controller cache them.

@@ -21,7 +21,7 @@
 namespace orq::test {
 
 void SdkTestEnvironment::SetUp() {
-  plat::Engine::Get().Reset();
+  plat::Engine::Get().ResetAll();
   poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
                                       plat::FramePriority::kNetwork);
   plat::Log::SetConsole(false);
@@ -40,7 +40,6 @@ void SdkTestEnvironment::SetUp() {
   plat::Settings::Set("orq.autoLogin", "false");
   plat::Settings::Set("orq.logRuntime", "true");
   // The machine's interfaces do not decide a test: the system's view says "up".
-  plat::Network::Reset();
   plat::Network::SetSystemProbe([] { return true; });
   plat::WallClock::Reset();
   Constants::ResetDefaults();
@@ -51,13 +50,12 @@ void SdkTestEnvironment::SetUp() {
 }
 
 void SdkTestEnvironment::TearDown() {
-  plat::Engine::Get().Reset();  // destroys the SDK component: its senders stop
+  plat::Engine::Get().ResetAll();  // destroys the SDK component: its senders stop
   plat::HttpClient::Main().Shutdown();
   if (server) server->Stop();
   server.reset();
   plat::Log::RemoveListener(listener_);
   plat::Settings::Clear();
-  plat::Network::Reset();
   Constants::ResetDefaults();
   ORQLevelDuration::ResetInstance();
   ORQTaskQuestDuration::ResetInstance();
