@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/ErrorReporter.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/ObjectRegistry.h"
 #include "platform/engine/Scene.h"
 
 namespace plat {
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& g : Engine::Get().registry().objects_)
+    if (g->scene_ == this && !g->transform()->parent() && !g->dying_) out.push_back(g.get());
+  return out;
+}
+
+int Scene::rootCount() const {
+  int n = 0;
+  for (auto& g : Engine::Get().registry().objects_)
+    if (g->scene_ == this && !g->transform()->parent() && !g->dying_) ++n;
+  return n;
+}
 
 SceneStack::SceneStack(ErrorReporter& errors, ObjectRegistry& objects) : errors_(errors), objects_(objects) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/engine/Vector2.h"
 
 namespace plat {
@@ -32,16 +34,28 @@ struct Vector3 {
   constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
   constexpr bool operator==(const Vector3&) const = default;
 
-  float magnitude() const;
+  float magnitude() const { return std::sqrt(sqrMagnitude()); }
   constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-  Vector3 normalized() const;  // zero stays zero
+  Vector3 normalized() const {  // zero stays zero
+    float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+  }
 
-  static float Distance(Vector3 a, Vector3 b);
+  static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  static Vector3 Lerp(Vector3 a, Vector3 b, float t);  // t clamped to [0,1]
-  static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
-  static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) {  // t clamped to [0,1]
+    return LerpUnclamped(a, b, t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t);
+  }
+  static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+  }
+  static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
+    Vector3 d = target - current;
+    float m = d.magnitude();
+    if (m <= maxDelta || m == 0) return target;
+    return current + d / m * maxDelta;
+  }
 };
 
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

@@ -3,11 +3,12 @@
 #include <exception>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Camera.h"
 #include "platform/input/HierarchyOrder.h"
-#include "platform/input/InputDriver.h"
 #include "platform/input/PointerListener.h"
 #include "platform/input/UiRaycast.h"
 #include "platform/input/UiRaycastTarget.h"
@@ -76,6 +77,21 @@ void Send(GameObject* g, Call call, const char* where) {
 void Push(Event::Kind kind, float x, float y) { S().queue.push_back({kind, {x, y}}); }
 
 }  // namespace
+
+// Hidden persistent object that hooks ProcessEvents into the start of every frame.
+class InputDriver : public Component {
+ public:
+  void Awake() override {
+    hook_ = Engine::Get().AddHook(FramePhase::BeginFrame, [] { Input::ProcessEvents(); }, FramePriority::kPointer);
+  }
+  void OnDestroy() override {
+    hook_.Reset();
+    Input::Reset();
+  }
+
+ private:
+  FrameHook hook_;
+};
 
 void Input::EnsureDriver() {
   State& s = S();

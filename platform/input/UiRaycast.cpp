@@ -55,4 +55,7 @@ bool UiRaycast::IsPointerOverUI(Vector2 screen, int layerMask) {
 
 bool UiRaycast::IsPointerOverUI(int layerMask) { return IsPointerOverUI(Input::mousePosition().xy(), layerMask); }
 
+void UiRaycastTarget::OnEnable() { UiRaycast::Register(this); }
+void UiRaycastTarget::OnDisable() { UiRaycast::Unregister(this); }
+
 }  // namespace plat
