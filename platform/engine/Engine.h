@@ -39,7 +39,6 @@ class Engine {
   FrameHook AddHook(FramePhase phase, std::function<void()> fn, int priority = FramePriority::kDefault) {
     return loop_.Add(phase, std::move(fn), priority);
   }
-  const FrameLoop& loop() const { return loop_; }
 
   void Pause(bool paused);  // OnApplicationPause(paused) on every awake component, once per change
   bool paused() const { return paused_; }

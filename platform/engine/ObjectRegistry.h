@@ -73,7 +73,6 @@ class ObjectRegistry {
   void MarkDestroy(GameObject* g);
   void MarkDestroy(Component* c);
   void FlushDestroys();
-  bool destroysPending() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
   // Destroys the objects of s now; what callbacks made there meanwhile moves to survivors.
   void DestroySceneObjects(Scene* s, Scene* survivors);
   void KillTree(std::vector<GameObject*>& dying);
