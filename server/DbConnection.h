@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/DbError.h"
 #include "server/DbLink.h"
@@ -25,6 +27,11 @@ class DbConnection {
   Statement Prepare(std::string_view sql) { return Statement(link_->Prepare(sql)); }
   // Fixed schema or transaction text only; never request data.
   void Exec(std::string_view sql) { link_->Exec(sql); }
+  // See DbLink::Append.
+  void Append(std::string_view table, std::string_view columns, int columnCount,
+              const std::vector<std::string>& values) {
+    link_->Append(table, columns, columnCount, values);
+  }
 
   // BEGIN ... COMMIT, rolled back when `body` throws. A conflict with a
   // concurrent transaction (another worker or process) runs `body` again, so

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "server/DbError.h"
 #include "server/PgStatement.h"
@@ -91,6 +93,44 @@ std::unique_ptr<StatementImpl> PgLink::Prepare(std::string_view sql) {
 void PgLink::Exec(std::string_view sql) {
   PGresult* result = PQexec(conn_, std::string(sql).c_str());
   Check(conn_, result, "exec");
+  PQclear(result);
+}
+
+void PgLink::Append(std::string_view table, std::string_view columns, int columnCount,
+                    const std::vector<std::string>& values) {
+  if (columnCount <= 0 || values.size() % static_cast<std::size_t>(columnCount) != 0) {
+    throw DbError("append: values do not fill whole rows");
+  }
+  PGresult* start = PQexec(conn_, ("COPY " + std::string(table) + " (" + std::string(columns) + ") FROM STDIN").c_str());
+  if (PQresultStatus(start) != PGRES_COPY_IN) Check(conn_, start, "copy");
+  PQclear(start);
+  // COPY's text format: tab between values, a line per row, backslash escapes.
+  std::string chunk;
+  auto send = [&] {
+    if (!chunk.empty() && PQputCopyData(conn_, chunk.data(), static_cast<int>(chunk.size())) != 1) {
+      throw DbError(std::string("postgresql copy: ") + PQerrorMessage(conn_));
+    }
+    chunk.clear();
+  };
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (const char c : values[i]) {
+      switch (c) {
+        case '\\': chunk += "\\\\"; break;
+        case '\t': chunk += "\\t"; break;
+        case '\n': chunk += "\\n"; break;
+        case '\r': chunk += "\\r"; break;
+        default: chunk += c;
+      }
+    }
+    chunk += (i + 1) % static_cast<std::size_t>(columnCount) == 0 ? '\n' : '\t';
+    if (chunk.size() >= (1u << 20)) send();
+  }
+  send();
+  if (PQputCopyEnd(conn_, nullptr) != 1) throw DbError(std::string("postgresql copy: ") + PQerrorMessage(conn_));
+  PGresult* result = PQgetResult(conn_);
+  // Drain to the end so the connection is ready for the next command.
+  for (PGresult* more = PQgetResult(conn_); more; more = PQgetResult(conn_)) PQclear(more);
+  Check(conn_, result, "copy");
   PQclear(result);
 }
 

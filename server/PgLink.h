@@ -22,6 +22,8 @@ class PgLink : public DbLink {
 
   std::unique_ptr<StatementImpl> Prepare(std::string_view sql) override;
   void Exec(std::string_view sql) override;
+  void Append(std::string_view table, std::string_view columns, int columnCount,
+              const std::vector<std::string>& values) override;
   bool Healthy() const override;
 
   // `?N` -> `$N` and bare `?` -> the next number, outside quoted text;
