@@ -33,7 +33,7 @@ class ConsoleReports {
   //  "placements": [{"placement", "adType", "shows", "clicks", "views"}...],
   //  "networks": [{"network", "adSource", "adType", "impressions", "revenue"}...]}
   nlohmann::json Ads(const Filter& filter) const;
-  // The apps and SDK versions seen, for the filters: [{"app", "version"}...]
+  // The apps and app versions seen, for the filters: [{"app", "version"}...]
   nlohmann::json Choices() const;
 
   // Nearest-rank percentile (0 < p <= 1) of a histogram sorted by value; 0 when empty.

@@ -69,8 +69,9 @@ using ResourceKey = std::tuple<int, std::string, std::string, std::int64_t, std:
 using AdActionKey = std::tuple<int, std::string, std::string, std::string, std::int64_t>;  // + placement, type, action
 using ImpressionKey = std::tuple<int, std::string, std::string, std::string, std::string>;  // + network, source, type
 
-std::string Text(const std::string* p) { return p ? *p : std::string(); }                    // day, version
-using LevelKey = std::tuple<int, std::string, std::int64_t>;   // day, version, level
+std::string Text(const std::string* p) { return p ? *p : std::string(); }
+
+using LevelKey = std::tuple<int, std::string, std::int64_t>;  // day, version, level
 using BucketKey = std::tuple<int, std::string, std::int64_t, int>;
 
 }  // namespace
@@ -151,6 +152,13 @@ void ConsoleSummary::Add(DbConnection& sql, const Session& session, std::int64_t
     }
   }
   const bool isNew = !lastTicks;
+  // Filtered by the game's own version, as it logged in with it (events carry only the SDK's).
+  std::string version;
+  {
+    auto st = sql.Prepare("SELECT version FROM users WHERE app_id = ?1 AND device_id = ?2");
+    st.Bind(1, app).Bind(2, device);
+    if (st.Step()) version = st.ColumnText(0);
+  }
 
   std::map<DayKey, DayTotals> days;
   std::map<LevelKey, LevelCounts> levels;
@@ -164,8 +172,6 @@ void ConsoleSummary::Add(DbConnection& sql, const Session& session, std::int64_t
     std::int64_t t = Int(Param(e, "utcTime")).value_or(receivedTicks);
     if (t < Ticks::kUnixEpoch || t > receivedTicks + 86'400 * Ticks::kPerSecond) t = receivedTicks;
     const int day = ConsoleDay::FromTicks(t);
-    const std::string* versionText = Param(e, "sdkVersion");
-    const std::string version = versionText ? *versionText : "";
     DayTotals& totals = days[{day, version}];
     ++totals.events;
     if (latest == std::numeric_limits<std::int64_t>::min() || t - latest > kSessionGapSeconds * Ticks::kPerSecond) {

@@ -15,7 +15,7 @@ class DbConnection;
 // so its pages read a few indexed rows per day instead of every event.
 //   console_devices      one row per app and device: first day, last event, furthest level
 //   console_device_days  which devices were active on a day (for counting them once)
-//   console_day_totals   per day, app and SDK version: active and new devices, sessions, play time
+//   console_day_totals   per day, app and app version (the game's, from its login): active and new devices, sessions, play time
 //   console_level_days   per day, app, version and level: starts, wins, losses, quits
 //   console_level_durations  the same, per duration bucket of ended levels (for percentiles)
 //   console_resource_days    per day, app, version, currency, flow and source: amount, events

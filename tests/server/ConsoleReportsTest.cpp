@@ -24,21 +24,24 @@ std::string At(int day, int hour, int minute, int second = 0) {
   return std::to_string(Ticks::kUnixEpoch + s * Ticks::kPerSecond);
 }
 
-json Level(const std::string& at, const std::string& version, int level, const char* status, int duration) {
+// Events carry the SDK's version; the console filters by the game's own, sent at login.
+constexpr const char* kSdkVersion = "1.1.6.0";
+
+json Level(const std::string& at, int level, const char* status, int duration) {
   return {{"eventName", "level_log"},
           {"parameters",
-           {{"utcTime", at}, {"sdkVersion", version}, {"currentLevel", std::to_string(level)},
+           {{"utcTime", at}, {"sdkVersion", kSdkVersion}, {"currentLevel", std::to_string(level)},
             {"levelStatus", status}, {"duration", std::to_string(duration)}, {"group", ""}, {"subGroup", ""},
             {"userType", "0"}}}};
 }
 
-json PlayTime(const std::string& at, const std::string& version, int seconds) {
+json PlayTime(const std::string& at, int seconds) {
   return {{"eventName", "time_play_log"},
-          {"parameters", {{"utcTime", at}, {"sdkVersion", version}, {"duration", std::to_string(seconds)}}}};
+          {"parameters", {{"utcTime", at}, {"sdkVersion", kSdkVersion}, {"duration", std::to_string(seconds)}}}};
 }
 
 json Event(const char* name, const std::string& at, json params) {
-  json p = {{"utcTime", at}, {"sdkVersion", "1.0"}};
+  json p = {{"utcTime", at}, {"sdkVersion", kSdkVersion}};
   p.update(params);
   return {{"eventName", name}, {"parameters", p}};
 }
@@ -57,9 +60,15 @@ json Impression(const std::string& at, const char* network, const char* source, 
                {{"targetLevel", "3"}, {"adPlatform", network}, {"adSource", source}, {"adType", type}, {"value", value}});
 }
 
-void Send(TestServer& ts, const std::string& device, const json& batch) {
+// Logs `device` in as the game at `appVersion`, then sends one batch.
+void Send(TestServer& ts, const std::string& device, const std::string& appVersion, const json& batch) {
   auto cli = ts.Client();
-  const std::string token = ts.LoginToken(device);
+  const json identity = {{"appId", "app-1"}, {"deviceId", device}, {"version", appVersion},
+                         {"os", 1},          {"pkName", "com.orq.test"}, {"sdkVersion", kSdkVersion}};
+  auto login = cli->Post("/api/auth/login", identity.dump(), "application/json");
+  ASSERT_TRUE(login);
+  ASSERT_EQ(login->status, 200) << login->body;
+  const std::string token = json::parse(login->body)["accessToken"];
   auto res = cli->Post("/api/analytic/log/eventbatch", {{"Authorization", "Bearer " + token}}, batch.dump(),
                        "application/json");
   ASSERT_TRUE(res);
@@ -68,25 +77,27 @@ void Send(TestServer& ts, const std::string& device, const json& batch) {
 
 // Three devices over two days; the figures in the tests below are worked out by hand from it.
 void SendFixture(TestServer& ts) {
-  auto send = [&](const std::string& device, const json& batch) { Send(ts, device, batch); };
-  send("dev-a", json::array({Level(At(kDay1, 10, 0), "1.0", 1, "start", 0),
-                             Level(At(kDay1, 10, 1), "1.0", 1, "win", 60),
-                             Level(At(kDay1, 10, 2), "1.0", 2, "start", 0),
-                             Level(At(kDay1, 10, 4), "1.0", 2, "lose", 120),
-                             PlayTime(At(kDay1, 10, 5), "1.0", 300)}));
+  auto send = [&](const std::string& device, const json& batch) {
+    Send(ts, device, device == "dev-c" ? "2.0" : "1.0", batch);
+  };
+  send("dev-a", json::array({Level(At(kDay1, 10, 0), 1, "start", 0),
+                             Level(At(kDay1, 10, 1), 1, "win", 60),
+                             Level(At(kDay1, 10, 2), 2, "start", 0),
+                             Level(At(kDay1, 10, 4), 2, "lose", 120),
+                             PlayTime(At(kDay1, 10, 5), 300)}));
   // 55 minutes later: a second session, in a second batch.
-  send("dev-a", json::array({Level(At(kDay1, 11, 0), "1.0", 2, "start", 0),
-                             Level(At(kDay1, 11, 3), "1.0", 2, "quit", 180)}));
-  send("dev-b", json::array({Level(At(kDay1, 12, 0), "1.0", 1, "start", 0),
-                             Level(At(kDay1, 12, 0, 30), "1.0", 1, "win", 30)}));
-  send("dev-b", json::array({Level(At(kDay2, 9, 0), "1.0", 2, "start", 0),
-                             Level(At(kDay2, 9, 1, 30), "1.0", 2, "win", 90),
-                             PlayTime(At(kDay2, 9, 2), "1.0", 200)}));
-  send("dev-c", json::array({Level(At(kDay2, 10, 0), "2.0", 1, "start", 0),
-                             Level(At(kDay2, 10, 0, 45), "2.0", 1, "lose", 45),
-                             Level(At(kDay2, 10, 1), "2.0", 1, "start", 0),
-                             Level(At(kDay2, 10, 2), "2.0", 1, "win", 60),
-                             Level(At(kDay2, 10, 3), "2.0", 1, "bogus", 5)}));
+  send("dev-a", json::array({Level(At(kDay1, 11, 0), 2, "start", 0),
+                             Level(At(kDay1, 11, 3), 2, "quit", 180)}));
+  send("dev-b", json::array({Level(At(kDay1, 12, 0), 1, "start", 0),
+                             Level(At(kDay1, 12, 0, 30), 1, "win", 30)}));
+  send("dev-b", json::array({Level(At(kDay2, 9, 0), 2, "start", 0),
+                             Level(At(kDay2, 9, 1, 30), 2, "win", 90),
+                             PlayTime(At(kDay2, 9, 2), 200)}));
+  send("dev-c", json::array({Level(At(kDay2, 10, 0), 1, "start", 0),
+                             Level(At(kDay2, 10, 0, 45), 1, "lose", 45),
+                             Level(At(kDay2, 10, 1), 1, "start", 0),
+                             Level(At(kDay2, 10, 2), 1, "win", 60),
+                             Level(At(kDay2, 10, 3), 1, "bogus", 5)}));
 }
 
 class ConsoleReportsTest : public ::testing::Test {
@@ -159,7 +170,7 @@ TEST_F(ConsoleReportsTest, ReportsNeedASignInAndRefuseBadDates) {
 
 TEST(ConsoleEconomyAdsTest, SumsCoinFlowsBySourceAndAdsByPlacementAndNetwork) {
   TestServer ts(ConsoleClient::Options());
-  Send(ts, "dev-a", json::array({Resource(At(kDay1, 8, 0), "1", "coin", "level_win", "50"),
+  Send(ts, "dev-a", "1.0", json::array({Resource(At(kDay1, 8, 0), "1", "coin", "level_win", "50"),
                                  Resource(At(kDay1, 8, 1), "1", "coin", "daily", "20"),
                                  Resource(At(kDay1, 8, 2), "2", "coin", "booster", "30"),
                                  Resource(At(kDay1, 8, 3), "1", "coin", "level_win", "x"),
@@ -169,7 +180,7 @@ TEST(ConsoleEconomyAdsTest, SumsCoinFlowsBySourceAndAdsByPlacementAndNetwork) {
                                  AdAction(At(kDay1, 8, 6), "level_end", "1", "2"),
                                  Impression(At(kDay1, 8, 7), "Applovin", "admob", "interstitial", "0.012"),
                                  Impression(At(kDay1, 8, 8), "Applovin", "admob", "interstitial", "0.008")}));
-  Send(ts, "dev-b", json::array({Resource(At(kDay1, 9, 0), "2", "coin", "booster", "10"),
+  Send(ts, "dev-b", "1.1", json::array({Resource(At(kDay1, 9, 0), "2", "coin", "booster", "10"),
                                  Resource(At(kDay1, 9, 1), "1", "gem", "shop", "5"),
                                  AdAction(At(kDay2, 9, 2), "shop", "2", "1"),
                                  AdAction(At(kDay2, 9, 3), "shop", "2", "3"),
@@ -189,6 +200,9 @@ TEST(ConsoleEconomyAdsTest, SumsCoinFlowsBySourceAndAdsByPlacementAndNetwork) {
     {"currency":"coin","flow":"earn","source":"daily","amount":20,"events":1},
     {"currency":"gem","flow":"earn","source":"shop","amount":5,"events":1}])"));
   EXPECT_EQ(console.GetJson("/console/api/economy?from=2026-12-02")["sources"].size(), 1u);
+  EXPECT_EQ(console.GetJson("/console/api/economy?version=1.1")["sources"], json::parse(R"([
+    {"currency":"coin","flow":"spend","source":"booster","amount":10,"events":1},
+    {"currency":"gem","flow":"earn","source":"shop","amount":5,"events":1}])"));
 
   json ads = console.GetJson("/console/api/ads");
   // Revenue in thousandths, so the sums compare exactly.
