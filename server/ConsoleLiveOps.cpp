@@ -14,6 +14,7 @@
 #include "server/Crypto.h"
 #include "server/Db.h"
 #include "server/FaultInjector.h"
+#include "server/MailStore.h"
 #include "server/Ticks.h"
 
 namespace orq_server {
@@ -65,7 +66,8 @@ json ConsoleLiveOps::List() const {
         "SELECT t.template_id, t.app_id, t.trigger_point, t.type, t.titles_json, t.bodies_json, t.reward,"
         " t.reward_type, t.link, t.meta_data, t.lifetime_seconds,"
         " (SELECT COUNT(*) FROM user_mails m WHERE m.template_id = t.template_id),"
-        " (SELECT COUNT(*) FROM user_mails m WHERE m.template_id = t.template_id AND m.used <> 0)"
+        " (SELECT COUNT(*) FROM user_mails m WHERE m.template_id = t.template_id AND m.used <> 0),"
+        " COALESCE((SELECT e.ended_ticks FROM mail_template_ends e WHERE e.template_id = t.template_id), 0)"
         " FROM mail_templates t ORDER BY t.template_id");
     while (st.Step()) {
       out["mails"].push_back({{"id", st.ColumnText(0)}, {"appId", st.ColumnText(1)},
@@ -74,7 +76,7 @@ json ConsoleLiveOps::List() const {
                               {"reward", st.ColumnText(6)}, {"rewardType", st.ColumnText(7)},
                               {"link", st.ColumnText(8)}, {"metaData", st.ColumnText(9)},
                               {"lifetimeSeconds", st.ColumnInt64(10)}, {"delivered", st.ColumnInt64(11)},
-                              {"claimed", st.ColumnInt64(12)}});
+                              {"claimed", st.ColumnInt64(12)}, {"endedTime", st.ColumnInt64(13)}});
     }
   }
   {
@@ -145,8 +147,12 @@ std::string ConsoleLiveOps::Save(const std::string& section, json item) {
 }
 
 void ConsoleLiveOps::End(const std::string& section, const std::string& id) {
+  if (section == "mails") {
+    if (!stores_.mails.EndTemplate(id)) throw std::invalid_argument("no mails item " + id);
+    return;
+  }
   const auto it = CompetitionSections().find(section);
-  if (it == CompetitionSections().end()) throw std::invalid_argument("only seasons and events end");
+  if (it == CompetitionSections().end()) throw std::invalid_argument("only mails, seasons and events end");
   auto c = stores_.competitions.Find(it->second, id);
   if (!c) throw std::invalid_argument("no " + section + " item " + id);
   const std::int64_t now = Ticks::Now();

@@ -55,7 +55,10 @@ MailStore::MailStore(Db& db) : db_(db) {
       " mail_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, template_id TEXT NOT NULL,"
       " created_ticks BIGINT NOT NULL, expired_ticks BIGINT NOT NULL, read BIGINT NOT NULL DEFAULT 0,"
       " used BIGINT NOT NULL DEFAULT 0, deleted BIGINT NOT NULL DEFAULT 0, input_value TEXT NOT NULL DEFAULT '',"
-      " UNIQUE (user_id, template_id))"});
+      " UNIQUE (user_id, template_id))",
+      // A table of its own, so databases made before templates could end need no change.
+      "CREATE TABLE IF NOT EXISTS mail_template_ends ("
+      " template_id TEXT PRIMARY KEY, ended_ticks BIGINT NOT NULL)"});
 }
 
 void MailStore::PutTemplate(const Template& t) {
@@ -79,11 +82,42 @@ void MailStore::PutTemplate(const Template& t) {
       .Run();
 }
 
+bool MailStore::EndTemplate(const std::string& templateId) {
+  const std::int64_t now = Ticks::Now();
+  auto sql = db_.Connect();
+  bool known = false;
+  sql.Transaction([&] {
+    auto find = sql.Prepare("SELECT 1 FROM mail_templates WHERE template_id = ?1");
+    find.Bind(1, templateId);
+    known = find.Step();
+    if (!known) return;
+    sql.Prepare("INSERT INTO mail_template_ends (template_id, ended_ticks) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
+        .Bind(1, templateId)
+        .Bind(2, now)
+        .Run();
+    sql.Prepare(
+           "UPDATE user_mails SET expired_ticks = ?2 WHERE template_id = ?1 AND used = 0"
+           " AND (expired_ticks = 0 OR expired_ticks > ?2)")
+        .Bind(1, templateId)
+        .Bind(2, now)
+        .Run();
+  });
+  return known;
+}
+
+std::int64_t MailStore::EndedAt(const std::string& templateId) {
+  auto sql = db_.Connect();
+  auto st = sql.Prepare("SELECT ended_ticks FROM mail_template_ends WHERE template_id = ?1");
+  st.Bind(1, templateId);
+  return st.Step() ? st.ColumnInt64(0) : 0;
+}
+
 void MailStore::DeliverLocked(DbConnection& sql, const std::string& userId, const std::string& appId, const std::string& triggerPoint,
                               std::int64_t now) {
   auto templates = sql.Prepare(
       "SELECT template_id, lifetime_seconds FROM mail_templates WHERE trigger_point = ?1 AND (app_id = ?2 OR app_id = '')"
-      " AND NOT EXISTS (SELECT 1 FROM user_mails u WHERE u.user_id = ?3 AND u.template_id = mail_templates.template_id)");
+      " AND NOT EXISTS (SELECT 1 FROM user_mails u WHERE u.user_id = ?3 AND u.template_id = mail_templates.template_id)"
+      " AND NOT EXISTS (SELECT 1 FROM mail_template_ends e WHERE e.template_id = mail_templates.template_id)");
   templates.Bind(1, triggerPoint).Bind(2, appId).Bind(3, userId);
   auto insert = sql.Prepare(
       "INSERT INTO user_mails (mail_id, user_id, template_id, created_ticks, expired_ticks)"

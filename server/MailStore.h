@@ -36,7 +36,14 @@ class MailStore {
 
   explicit MailStore(Db& db);
 
+  // Creates a template, or edits it (delivered copies show the new text and reward).
   void PutTemplate(const Template& t);
+  // Stops a template: nobody gets it any more and delivered copies not yet used
+  // expire now (used ones stay). Editing it later does not start it again.
+  // False for an unknown template.
+  bool EndTemplate(const std::string& templateId);
+  // When a template was ended; 0 while it runs.
+  std::int64_t EndedAt(const std::string& templateId);
   // Delivers the templates of a trigger point (once per user); false when the app has none.
   bool Activate(const std::string& userId, const std::string& appId, const std::string& triggerPoint);
   std::vector<Mail> List(const std::string& userId, const std::string& appId, const std::string& lang);

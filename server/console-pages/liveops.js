@@ -3,21 +3,34 @@
 
 function field(label, input) { return el('label', { class: 'field' }, label + ' ', input); }
 
-function jsonEditor(main, title, section, example, items, columns, canEnd) {
-  main.append(el('h3', {}, title));
-  sortableTable(main, columns, items);
+// Pick an authored item to edit (fills the editor) or, where it can, end now.
+function itemPicker(main, section, items, edit, canEnd) {
+  if (!items.length) return;
+  const pick = el('select', { id: `pick-${section}` });
+  for (const i of items) pick.append(el('option', { value: i.id }, i.id));
+  const editButton = el('button', { id: `edit-${section}` }, 'Edit');
+  editButton.addEventListener('click', () => edit(items.find((i) => i.id === pick.value)));
+  main.append(field('Item', pick), editButton);
   if (canEnd) {
-    const pick = el('select', { id: `end-${section}` });
-    for (const i of items) pick.append(el('option', { value: i.id }, i.id));
-    const end = el('button', {}, 'End now');
+    const end = el('button', { id: `end-${section}` }, 'End now');
     end.addEventListener('click', async () => {
       await change('liveops/end', { section, id: pick.value });
       showPage();
     });
-    if (items.length) main.append(field('End', pick), end);
+    main.append(end);
   }
+}
+
+function jsonEditor(main, title, section, example, items, columns, canEnd) {
+  main.append(el('h3', {}, title));
+  sortableTable(main, columns, items);
   const text = el('textarea', { rows: 6, cols: 80, id: `json-${section}` });
   text.value = JSON.stringify(example, null, 1);
+  itemPicker(main, section, items, (item) => {
+    // Counts are the server's, not part of the item.
+    const { players, ...editable } = item;
+    text.value = JSON.stringify(editable, null, 1);
+  }, canEnd);
   const save = el('button', {}, 'Save ' + title.toLowerCase());
   const note = el('span', { class: 'error' });
   save.addEventListener('click', async () => {
@@ -37,6 +50,7 @@ addPage('liveops', async (main) => {
   // Mail first: the form the team uses most.
   main.append(el('h3', {}, 'Mail'));
   const f = {
+    id: el('input', { id: 'mail-id', placeholder: 'empty: a new mail' }),
     title: el('input', { id: 'mail-title', size: 40 }), body: el('textarea', { id: 'mail-body', rows: 3, cols: 60 }),
     type: el('select', { id: 'mail-type' }), reward: el('input', { id: 'mail-reward', placeholder: 'e.g. coin:100' }),
     rewardType: el('input', { id: 'mail-reward-type' }),
@@ -50,7 +64,7 @@ addPage('liveops', async (main) => {
   }
   f.type.value = '2';
   const form = el('form', { id: 'mail-form' });
-  form.append(field('Title', f.title), field('Body', f.body), field('Type', f.type), field('Reward', f.reward),
+  form.append(field('Id', f.id), field('Title', f.title), field('Body', f.body), field('Type', f.type), field('Reward', f.reward),
     field('Reward type', f.rewardType), field('Trigger point', f.triggerPoint), field('App', f.appId),
     field('Lifetime (s, 0 never ends)', f.lifetimeSeconds), field('Link', f.link),
     el('button', { type: 'submit', id: 'mail-send' }, 'Send mail'));
@@ -61,6 +75,10 @@ addPage('liveops', async (main) => {
       const item = {};
       for (const [k, input] of Object.entries(f)) item[k] = input.value;
       item.type = Number(item.type);
+      // Texts per language come back as the object they were saved as.
+      for (const k of ['title', 'body']) {
+        if (item[k].startsWith('{')) { try { item[k] = JSON.parse(item[k]); } catch (e) { /* plain text */ } }
+      }
       item.lifetimeSeconds = Number(item.lifetimeSeconds);
       const { id } = await change('liveops/save', { section: 'mails', item });
       note.textContent = 'Saved mail ' + id;
@@ -72,7 +90,14 @@ addPage('liveops', async (main) => {
     { key: 'id', title: 'Id' }, { key: 'title', title: 'Title', format: (t) => (typeof t === 'string' ? t : JSON.stringify(t)) },
     { key: 'type', title: 'Type' }, { key: 'reward', title: 'Reward' }, { key: 'triggerPoint', title: 'Trigger' },
     { key: 'delivered', title: 'Delivered' }, { key: 'claimed', title: 'Claimed' },
+    { key: 'endedTime', title: 'Ended', format: (t) => (t ? ticksToText(t) : '') },
   ], data.mails).id = 'mails-table';
+  itemPicker(main, 'mails', data.mails, (mail) => {
+    for (const [k, input] of Object.entries(f)) {
+      const v = mail[k] ?? '';
+      input.value = typeof v === 'object' ? JSON.stringify(v) : String(v);
+    }
+  }, true);
 
   const compColumns = [
     { key: 'id', title: 'Id' }, { key: 'appId', title: 'App' }, { key: 'scoreType', title: 'Score' },

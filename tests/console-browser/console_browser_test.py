@@ -341,8 +341,30 @@ def run(args, work):
         gift = [r for r in rows if r[1] == "Console gift"]
         check(len(gift) == 1 and gift[0][5] == "1" and gift[0][6] == "1",
               f"the console counts the mail delivered and claimed {gift}")
+
+        # Edit the mail in the page (the picker fills the form), then end it.
+        gift_id = page.eval("""[...document.querySelectorAll('#mails-table tbody tr')]
+            .find((tr) => tr.children[1].textContent === 'Console gift').children[0].textContent""")
+        page.eval(f"""document.getElementById('pick-mails').value = {json.dumps(gift_id)};
+                      document.getElementById('edit-mails').click(); true""")
+        check(page.eval("document.getElementById('mail-id').value") == gift_id and
+              page.eval("document.getElementById('mail-reward').value") == "coin:100",
+              "editing a mail fills the form with it")
+        page.eval("""document.getElementById('mail-title').value = 'Console gift, edited';
+                     document.getElementById('mail-form').requestSubmit(); true""")
+        page.wait_for("!!document.getElementById('mails-table') && document.getElementById('mails-table')"
+                      ".textContent.includes('Console gift, edited')", "the edited mail in the list")
+        check(len(table(page, "mails-table")) == len(rows), "editing keeps one mail, not a second")
+        page.eval(f"""document.getElementById('pick-mails').value = {json.dumps(gift_id)};
+                      document.getElementById('page').removeAttribute('data-ready');
+                      document.getElementById('end-mails').click(); true""")
+        page.wait_for("document.getElementById('page').getAttribute('data-ready') === 'liveops'", "the ended mail")
+        ended = [r for r in table(page, "mails-table") if r[0] == gift_id]
+        check(len(ended) == 1 and ended[0][7] != "", f"the mail shows when it ended {ended}")
+
         open_page(page, "audit")
-        check("mails.save" in page.eval("document.getElementById('page').textContent"), "the audit shows the change")
+        audit_text = page.eval("document.getElementById('page').textContent")
+        check("mails.save" in audit_text and "mails.end" in audit_text, "the audit shows the changes")
 
         log = open(os.path.join(work, "requests.log")).read()
         check(PASSWORD not in log and "/console" not in log, "no password and no console request in the request log")

@@ -62,6 +62,48 @@ TEST(ConsoleLiveOpsTest, AuthoredMailReachesDevicesAndItsClaimsAreCounted) {
       << "no CSRF token";
 }
 
+TEST(ConsoleLiveOpsTest, MailIsEditedAndEndedAndStaysEnded) {
+  TestServer ts(ConsoleClient::Options());
+  auto cli = ts.Client();
+  ConsoleClient console(*cli);
+  auto save = [&](const char* title, const char* reward) {
+    return console.Post("/console/api/liveops/save",
+                        {{"section", "mails"},
+                         {"item", {{"id", "m1"}, {"title", title}, {"type", 2}, {"reward", reward}}}})
+        ->status;
+  };
+  auto box = [&](const std::string& device) {
+    const httplib::Headers auth = {{"Authorization", "Bearer " + ts.LoginToken(device)}};
+    return std::pair{json::parse(cli->Get("/api/mail/all", auth)->body), auth};
+  };
+  ASSERT_EQ(save("Gift", "coin:100"), 200);
+  const auto [kept, keptAuth] = box("dev-kept");
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_EQ(cli->Get("/api/mail/use/" + kept[0]["id"].get<std::string>(), keptAuth)->body, "1");
+  ASSERT_EQ(box("dev-unclaimed").first.size(), 1u);
+
+  ASSERT_EQ(save("Bigger gift", "coin:200"), 200);
+  const json edited = box("dev-unclaimed").first;
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_EQ(edited[0]["title"], "Bigger gift") << "delivered copies show the edit";
+  EXPECT_EQ(edited[0]["reward"], "coin:200");
+
+  const json end = {{"section", "mails"}, {"id", "m1"}};
+  EXPECT_EQ(cli->Post("/console/api/liveops/end", {{"Cookie", console.cookie}}, end.dump(), "application/json")->status,
+            403)
+      << "no CSRF token";
+  ASSERT_EQ(console.Post("/console/api/liveops/end", end)->status, 200);
+  EXPECT_EQ(console.GetJson("/console/api/audit")[0]["action"], "mails.end");
+  EXPECT_EQ(box("dev-unclaimed").first.size(), 0u) << "an unclaimed copy ends with its mail";
+  EXPECT_EQ(box("dev-kept").first.size(), 1u) << "a claimed copy stays";
+  EXPECT_EQ(box("dev-new").first.size(), 0u) << "nobody new gets an ended mail";
+
+  ASSERT_EQ(save("Gift again", "coin:300"), 200);
+  EXPECT_EQ(box("dev-newer").first.size(), 0u) << "editing does not start it again";
+  EXPECT_GT(console.GetJson("/console/api/liveops")["mails"][0]["endedTime"].get<std::int64_t>(), 0);
+  EXPECT_EQ(console.Post("/console/api/liveops/end", {{"section", "mails"}, {"id", "nope"}})->status, 400);
+}
+
 TEST(ConsoleLiveOpsTest, SeasonsEndAndMediaAndFaultsChange) {
   TestServer ts(ConsoleClient::Options());
   auto cli = ts.Client();
