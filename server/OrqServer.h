@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "server/AdsStore.h"
-#include "server/BugReportStore.h"
-#include "server/EventRecord.h"
-#include "server/MailStore.h"
+#include "server/stores/AdsStore.h"
+#include "server/stores/BugReportStore.h"
+#include "server/stores/EventRecord.h"
+#include "server/stores/MailStore.h"
 #include "server/ServerOptions.h"
 
 namespace orq_server {

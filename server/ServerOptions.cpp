@@ -14,7 +14,7 @@
 #endif
 
 #ifndef ORQ_CONSOLE_PAGES_DIR
-#define ORQ_CONSOLE_PAGES_DIR "server/console-pages"
+#define ORQ_CONSOLE_PAGES_DIR "server/console/pages"
 #endif
 
 namespace orq_server {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "server/ConnectionLimits.h"
+#include "server/net/ConnectionLimits.h"
 #include "server/ServerSettings.h"
 
 namespace orq_server {

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "server/ConnectionHub.h"
+#include "server/net/ConnectionHub.h"
 
 namespace orq_server::test {
 namespace {

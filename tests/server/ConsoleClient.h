@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestServer.h"
-#include "server/ConsolePassword.h"
+#include "server/console/ConsolePassword.h"
 
 namespace orq_server::test {
 

@@ -5,10 +5,11 @@
 
 #include "ConsoleClient.h"
 #include "TestServer.h"
-#include "server/ConsoleDay.h"
-#include "server/ConsoleReports.h"
-#include "server/ConsoleSummary.h"
+#include "server/console/ConsoleDay.h"
+#include "server/console/ConsoleReports.h"
+#include "server/console/ConsoleSummary.h"
 #include "server/Ticks.h"
+#include "server/db/Db.h"
 
 namespace orq_server::test {
 namespace {
@@ -220,6 +221,23 @@ TEST(ConsoleEconomyAdsTest, SumsCoinFlowsBySourceAndAdsByPlacementAndNetwork) {
   EXPECT_EQ(ads["networks"], json::parse(R"([
     {"network":"Ironsource","adSource":"unity","adType":"videoReward","impressions":1,"revenue":50},
     {"network":"Applovin","adSource":"admob","adType":"interstitial","impressions":2,"revenue":20}])"));
+}
+
+TEST(ConsoleSummaryTest, WherePlayersStopIsCountedForDevicesKeptFromBeforeItsTable) {
+  Db db(TestServer::DbTarget());
+  { ConsoleSummary first(db); }
+  {
+    auto sql = db.Connect();
+    sql.Exec("DROP TABLE console_reach_days");
+    sql.Exec("INSERT INTO console_devices (app_id, device_id, user_id, first_day, last_day, last_ticks, max_level) VALUES"
+             " ('app-1', 'a', 'u', 1, 5, 0, 3), ('app-1', 'b', 'u', 1, 5, 0, 3), ('app-1', 'c', 'u', 1, 6, 0, 7)");
+  }
+  ConsoleSummary reopened(db);
+  const json progression = ConsoleReports(db).Progression({});
+  json stopped = json::array();
+  for (const auto& l : progression["levels"]) stopped.push_back({l["level"], l["stoppedHere"], l["reached"]});
+  EXPECT_EQ(stopped, json::parse("[[3, 2, 3], [7, 1, 1]]"));
+  EXPECT_EQ(progression["stopLevel"], 3);
 }
 
 TEST(ConsoleReportsMathTest, PercentilesAndBuckets) {

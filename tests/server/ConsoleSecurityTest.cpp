@@ -8,8 +8,8 @@
 
 #include "ConsoleClient.h"
 #include "TestServer.h"
-#include "server/ConsolePassword.h"
-#include "server/LoginThrottle.h"
+#include "server/console/ConsolePassword.h"
+#include "server/console/LoginThrottle.h"
 
 namespace orq_server::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TestServer.h"
-#include "server/Db.h"
-#include "server/DbError.h"
+#include "server/db/Db.h"
+#include "server/db/DbError.h"
 
 namespace orq_server::test {
 namespace {

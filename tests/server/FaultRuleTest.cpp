@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/FaultInjector.h"
+#include "server/net/FaultInjector.h"
 
 namespace orq_server {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TestServer.h"
-#include "server/JsonBody.h"
+#include "server/routes/JsonBody.h"
 
 namespace orq_server::test {
 namespace {

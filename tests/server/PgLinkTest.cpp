@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/PgLink.h"
+#include "server/db/PgLink.h"
 
 namespace orq_server {
 namespace {

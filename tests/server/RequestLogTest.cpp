@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "TestServer.h"
-#include "server/RequestLog.h"
+#include "server/net/RequestLog.h"
 
 namespace orq_server::test {
 namespace {

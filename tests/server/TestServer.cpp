@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "server/Db.h"
+#include "server/db/Db.h"
 
 namespace orq_server::test {
 

@@ -6,8 +6,8 @@
 
 #include "TestServer.h"
 #include "server/Crypto.h"
-#include "server/Db.h"
-#include "server/TokenStore.h"
+#include "server/db/Db.h"
+#include "server/stores/TokenStore.h"
 
 namespace orq_server {
 namespace {

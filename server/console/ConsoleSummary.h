@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "server/stores/EventRecord.h"
+#include "server/stores/Session.h"
+
+namespace orq_server {
+
+class Db;
+class DbConnection;
+
+// The console's summary tables, brought up to date as each batch is stored,
+// so its pages read a few indexed rows per day instead of every event.
+//   console_devices      one row per app and device: first day, last event, furthest level
+//   console_reach_days   devices per last day, app and furthest level (where players stop)
+//   console_device_days  which devices were active on a day (for counting them once)
+//   console_day_totals   per day, app and app version (the game's, from its login): active and new devices, sessions, play time
+//   console_level_days   per day, app, version and level: starts, wins, losses, quits
+//   console_level_durations  the same, per duration bucket of ended levels (for percentiles)
+//   console_resource_days    per day, app, version, currency, flow and source: amount, events
+//   console_ad_action_days   per day, app, version, placement, ad type and action: count
+//   console_impression_days  per day, app, version, network, ad source and ad type: impressions, revenue
+class ConsoleSummary {
+ public:
+  // Events of one device further apart than this start a new session.
+  static constexpr std::int64_t kSessionGapSeconds = 30 * 60;
+
+  explicit ConsoleSummary(Db& db);
+  // Inside the storing transaction on `sql` (EventStore's observer).
+  void Add(DbConnection& sql, const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events);
+  void Clear();
+
+  // Seconds exact to a minute, then in 5 s steps to 5 minutes, 15 s to 15, minutes to an hour, then 5 minutes.
+  static int DurationBucket(double seconds);
+
+ private:
+  Db& db_;
+};
+
+}  // namespace orq_server
