@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "server/stores/EventRecord.h"
-#include "server/stores/Session.h"
+#include "server/stores/Identity.h"
 
 namespace orq_server {
 

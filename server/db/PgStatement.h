@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "server/db/StatementImpl.h"
+#include "server/db/DbLink.h"
 
 struct pg_conn;
 struct pg_result;

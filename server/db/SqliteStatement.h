@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/db/StatementImpl.h"
+#include "server/db/DbLink.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/db/StatementImpl.h"
+#include "server/db/DbLink.h"
 
 namespace orq_server {
 

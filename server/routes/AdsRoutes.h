@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "server/routes/RouteModule.h"
+#include "server/routes/Router.h"
 
 namespace orq_server {
 

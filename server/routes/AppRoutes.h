@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/routes/RouteModule.h"
+#include "server/routes/Router.h"
 
 namespace orq_server {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "server/routes/JsonBody.h"
-#include "server/stores/LoginIdentity.h"
+#include "server/stores/Identity.h"
 #include "server/routes/Reply.h"
 #include "server/routes/Router.h"
 #include "server/ServerSettings.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "server/routes/RouteModule.h"
+#include "server/routes/Router.h"
 
 namespace orq_server {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "server/stores/EventRecord.h"
-#include "server/routes/RouteModule.h"
+#include "server/routes/Router.h"
 
 namespace orq_server {
 

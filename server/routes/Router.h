@@ -1,19 +1,30 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "server/routes/RouteContext.h"
+#include "server/stores/Identity.h"
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace orq_server {
 
 class FaultInjector;
 class TokenStore;
+
+// What a route handler gets: the request, the response to fill and, on routes
+// that need a login, the session of the bearer token.
+struct RouteContext {
+  const httplib::Request& req;
+  httplib::Response& res;
+  std::optional<Session> session;
+};
 
 // Who may call a route.
 enum class Access {
@@ -61,6 +72,14 @@ class Router {
   TokenStore& tokens_;
   FaultInjector& faults_;
   std::vector<Entry> entries_;
+};
+
+// One group of endpoints (auth, config, events, ...). Each module adds its
+// routes to the table; the server owns the modules for its whole run.
+class RouteModule {
+ public:
+  virtual ~RouteModule() = default;
+  virtual void Register(Router& router) = 0;
 };
 
 }  // namespace orq_server

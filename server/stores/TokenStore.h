@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "server/stores/Session.h"
+#include "server/stores/Identity.h"
 
 namespace orq_server {
 

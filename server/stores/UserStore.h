@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "server/stores/LoginIdentity.h"
+#include "server/stores/Identity.h"
 
 namespace orq_server {
 

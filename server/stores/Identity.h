@@ -11,4 +11,14 @@ struct Session {
   std::string deviceId;
 };
 
+// The identity a client sends at login.
+struct LoginIdentity {
+  std::string appId;
+  std::string deviceId;
+  std::string version;
+  int os = 0;
+  std::string pkName;
+  std::string sdkVersion;
+};
+
 }  // namespace orq_server
