@@ -9,7 +9,7 @@
 
 #include "server/stores/AdsStore.h"
 #include "server/stores/BugReportStore.h"
-#include "server/stores/EventRecord.h"
+#include "server/stores/EventStore.h"
 #include "server/stores/MailStore.h"
 #include "server/ServerOptions.h"
 

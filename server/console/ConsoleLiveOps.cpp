@@ -7,7 +7,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "server/stores/Competition.h"
 #include "server/stores/CompetitionStore.h"
 #include "server/stores/AdsStore.h"
 #include "server/console/ConsoleRoutes.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/stores/EventRecord.h"
+#include "server/stores/EventStore.h"
 #include "server/stores/Identity.h"
 
 namespace orq_server {

@@ -1,7 +1,7 @@
 #include "server/db/Db.h"
 
-#include "server/db/PgLink.h"
-#include "server/db/SqliteLink.h"
+#include "server/db/Postgres.h"
+#include "server/db/Sqlite.h"
 
 namespace orq_server {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "server/stores/EventRecord.h"
+#include "server/stores/EventStore.h"
 #include "server/routes/Router.h"
 
 namespace orq_server {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/stores/PlayerCard.h"
+#include "server/stores/UserProfileStore.h"
 
 namespace orq_server {
 

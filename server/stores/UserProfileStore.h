@@ -5,9 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "server/stores/PlayerCard.h"
-
 namespace orq_server {
+
+// How a player appears in ranked lists: taken from the user's properties.
+struct PlayerCard {
+  std::string countryCode;
+  std::string country;
+  std::string name;
+  std::string avatar;
+};
 
 class Db;
 

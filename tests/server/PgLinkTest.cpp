@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/db/PgLink.h"
+#include "server/db/Postgres.h"
 
 namespace orq_server {
 namespace {
