@@ -23,7 +23,7 @@
 #include "server/routes/ConfigRoutes.h"
 #include "server/net/ConnectionDropper.h"
 #include "server/console/ConsoleLiveOps.h"
-#include "server/console/ConsolePassword.h"
+#include "server/console/ConsoleSignIn.h"
 #include "server/console/ConsolePlayers.h"
 #include "server/console/ConsoleReportRoutes.h"
 #include "server/console/ConsoleReports.h"

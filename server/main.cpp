@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "server/console/ConsolePassword.h"
+#include "server/console/ConsoleSignIn.h"
 #include "server/OrqServer.h"
 
 int main(int argc, char** argv) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "server/console/ConsoleDay.h"
-#include "server/console/ConsolePassword.h"
+#include "server/console/ConsoleSignIn.h"
 #include "server/console/ConsoleSummary.h"
 #include "server/db/Db.h"
 #include "server/stores/EventStore.h"

@@ -8,7 +8,7 @@
 
 #include <iostream>
 
-#include "server/console/ConsolePassword.h"
+#include "server/console/ConsoleSignIn.h"
 #include "server/routes/Router.h"
 #include "server/TextFile.h"
 

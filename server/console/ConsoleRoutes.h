@@ -4,8 +4,7 @@
 #include <string>
 
 #include "server/console/ConsoleAudit.h"
-#include "server/console/ConsoleSessions.h"
-#include "server/console/LoginThrottle.h"
+#include "server/console/ConsoleSignIn.h"
 
 namespace httplib {
 class Server;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestServer.h"
-#include "server/console/ConsolePassword.h"
+#include "server/console/ConsoleSignIn.h"
 
 namespace orq_server::test {
 

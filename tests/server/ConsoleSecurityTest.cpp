@@ -8,8 +8,7 @@
 
 #include "ConsoleClient.h"
 #include "TestServer.h"
-#include "server/console/ConsolePassword.h"
-#include "server/console/LoginThrottle.h"
+#include "server/console/ConsoleSignIn.h"
 
 namespace orq_server::test {
 namespace {

@@ -1,8 +1,9 @@
-#include "server/console/ConsolePassword.h"
+#include "server/console/ConsoleSignIn.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -95,5 +96,75 @@ bool ConsolePassword::Verify(std::string_view stored, std::string_view password)
 }
 
 bool ConsolePassword::IsWellFormed(std::string_view stored) { return Split(stored).has_value(); }
+
+namespace {
+
+constexpr std::size_t kMaxTrackedAddresses = 10'000;
+
+}  // namespace
+
+std::chrono::seconds LoginThrottle::WaitFor(const std::string& address, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  auto it = states_.find(address);
+  if (it == states_.end() || it->second.blockedUntil <= now) return std::chrono::seconds(0);
+  // Rounded up, so a client that waits as told is let in.
+  return std::chrono::ceil<std::chrono::seconds>(it->second.blockedUntil - now);
+}
+
+void LoginThrottle::Failed(const std::string& address, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  if (states_.size() >= kMaxTrackedAddresses) Prune(now);
+  State& s = states_[address];
+  if (s.failures > 0 && now - s.last > limits_.forgetAfter) s.failures = 0;
+  ++s.failures;
+  s.last = now;
+  const int over = s.failures - limits_.freeFailures;
+  if (over > 0) {
+    auto wait = limits_.firstWait;
+    for (int i = 1; i < over && wait < limits_.maxWait; ++i) wait *= 2;
+    s.blockedUntil = now + std::min(wait, limits_.maxWait);
+  }
+}
+
+void LoginThrottle::Succeeded(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  states_.erase(address);
+}
+
+void LoginThrottle::Prune(Clock::time_point now) {
+  std::erase_if(states_, [&](const auto& entry) {
+    return entry.second.blockedUntil <= now && now - entry.second.last > limits_.forgetAfter;
+  });
+  // Still full (many addresses failing at once): forget those not blocked now.
+  if (states_.size() >= kMaxTrackedAddresses) {
+    std::erase_if(states_, [&](const auto& entry) { return entry.second.blockedUntil <= now; });
+  }
+}
+
+std::string ConsoleSessions::Open(const std::string& operatorName, Clock::time_point now) {
+  const std::string cookie = Crypto::RandomHex(32);
+  std::lock_guard lock(mutex_);
+  std::erase_if(sessions_, [&](const auto& entry) { return entry.second.expires <= now; });
+  sessions_[Crypto::Sha256Hex(cookie)] = {operatorName, Crypto::RandomHex(32), now + lifetime_};
+  return cookie;
+}
+
+std::optional<ConsoleSessions::Session> ConsoleSessions::Find(const std::string& cookieValue,
+                                                              Clock::time_point now) {
+  if (cookieValue.empty()) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  auto it = sessions_.find(Crypto::Sha256Hex(cookieValue));
+  if (it == sessions_.end()) return std::nullopt;
+  if (it->second.expires <= now) {
+    sessions_.erase(it);
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+void ConsoleSessions::Close(const std::string& cookieValue) {
+  std::lock_guard lock(mutex_);
+  sessions_.erase(Crypto::Sha256Hex(cookieValue));
+}
 
 }  // namespace orq_server
