@@ -9,8 +9,11 @@ class Button : public Selectable {
  public:
   UiEvent<> onClick;
 
-  void Press();  // as if clicked (when interactable)
-  void OnPointerClick(Vector2 screen) override;
+  // As if clicked (when interactable).
+  void Press() {
+    if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+  }
+  void OnPointerClick(Vector2) override { Press(); }
 };
 
 }  // namespace plat

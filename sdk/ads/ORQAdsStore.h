@@ -2,7 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "sdk/ads/AdsItem.h"
 #include "sdk/ads/Campaign.h"
 #include "sdk/ads/ORQAdsData.h"
 

@@ -6,7 +6,7 @@
 
 #include "sdk/core/ISerializableObject.h"
 #include "sdk/core/ORQService.h"
-#include "sdk/liveops/LeaderboardInfo.h"
+#include "sdk/liveops/LeaderboardRecords.h"
 
 namespace orq {
 

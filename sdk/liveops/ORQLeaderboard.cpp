@@ -1,7 +1,7 @@
 #include "sdk/liveops/ORQLeaderboard.h"
 
 #include "sdk/core/DomainHelper.h"
-#include "sdk/liveops/LeaderboardUpdateScoreRequest.h"
+#include "sdk/liveops/LeaderboardRecords.h"
 #include "sdk/liveops/LiveOpsRequest.h"
 
 namespace orq {

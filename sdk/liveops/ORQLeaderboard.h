@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "sdk/core/ORQService.h"
-#include "sdk/liveops/LeaderboardInfo.h"
+#include "sdk/liveops/LeaderboardRecords.h"
 
 namespace orq {
 

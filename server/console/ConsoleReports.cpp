@@ -84,7 +84,7 @@ json ConsoleReports::Progression(const Filter& filter) const {
     }
   }
   {
-    // Devices seen in the range, by the furthest level they started (the version is per event, not per device).
+    // Devices seen in the range, by the furthest level they started (kept per app, not per version).
     auto st = sql.Prepare(
         "SELECT max_level, SUM(devices) FROM console_reach_days WHERE last_day BETWEEN ?1 AND ?2"
         " AND (?3 = '' OR app_id = ?3) AND max_level > 0 GROUP BY max_level HAVING SUM(devices) > 0");

@@ -19,8 +19,7 @@
 #include "sdk/core/MailBoxItem.h"
 #include "sdk/core/ORQSerializer.h"
 #include "sdk/core/ResponseResolver.h"
-#include "sdk/liveops/LeaderboardInfo.h"
-#include "sdk/liveops/LeaderboardInfoRaw.h"
+#include "sdk/liveops/LeaderboardRecords.h"
 #include "sdk/liveops/ORQLeaderboadSeason.h"
 #include "sdk/liveops/RankingEventRecords.h"
 

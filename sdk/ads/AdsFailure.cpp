@@ -1,1 +1,0 @@
-#include "sdk/ads/AdsFailure.h"
