@@ -21,4 +21,13 @@ struct AnimationClip {
   std::vector<AnimationEventKey> events;   // sorted by time, then by file order
 };
 
+// What skeleton callbacks see of the entry that raised them.
+struct TrackEntry {
+  int trackIndex = 0;
+  std::string animationName;
+  bool loop = false;
+  double duration = 0;   // seconds of one cycle
+  double trackTime = 0;  // seconds since the entry started
+};
+
 }  // namespace plat

@@ -14,7 +14,7 @@
 
 #include "platform/anim/AnimationSet.h"
 #include "platform/anim/ClipPlayback.h"
-#include "platform/anim/TrackEntry.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/engine/Component.h"
 
 namespace plat {

@@ -140,4 +140,6 @@ bool UiEventSystem::WantsTextInput() {
   return es && es->focus_ && es->focus_->isActiveAndEnabled();
 }
 
+float UiPointerHandler::DragThreshold() const { return UiEventSystem::kDragThreshold; }
+
 }  // namespace plat
