@@ -1,5 +1,7 @@
 #include "sdk/ads/ORQAds.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 
 #include "sdk/core/DomainHelper.h"
@@ -7,7 +9,6 @@
 namespace orq {
 
 namespace {
-
 
 void StartRequest(RequestInfo request, SuccessCallback<std::string> onSuccess, ErrorCallback onError) {
   if (ORQService* service = ORQService::GetInstance())
@@ -90,6 +91,14 @@ void ORQAds::GetAdSource(int32_t type, std::function<void(AdSourceType)> onCompl
           if (onComplete) onComplete(AdSourceType::OutHouse);
         });
   });
+}
+
+std::string ActionAdsData::ToEngineJson() const {
+  nlohmann::ordered_json j;
+  j["campId"] = campId;
+  j["act"] = static_cast<int32_t>(act);
+  j["type"] = type;
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace orq

@@ -3,12 +3,26 @@
 #include <functional>
 #include <string>
 
-#include "sdk/ads/ActionAdsData.h"
 #include "sdk/ads/Campaign.h"
 #include "sdk/ads/ORQAdsType.h"
+#include "sdk/core/ISerializableObject.h"
 #include "sdk/core/ORQService.h"
 
 namespace orq {
+
+// Body of a show / click report.
+class ActionAdsData : public ISerializableObject {
+ public:
+  enum class AdsActionType : int32_t { Show = 1, Click = 2 };
+
+  ActionAdsData(std::string campId, AdsActionType act, int32_t type) : campId(std::move(campId)), act(act), type(type) {}
+
+  std::string campId;
+  AdsActionType act;
+  int32_t type;
+
+  std::string ToEngineJson() const override;
+};
 
 // Client of the ads host. Every request needs a login: while logged out
 // nothing is sent and no callback runs.

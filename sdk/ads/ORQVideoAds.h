@@ -6,7 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
-#include "sdk/ads/ORQAdsData.h"
+#include "sdk/ads/ORQAdsStore.h"
 
 namespace orq {
 
