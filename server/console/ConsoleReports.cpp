@@ -4,6 +4,7 @@
 #include <map>
 
 #include "server/console/ConsoleDay.h"
+#include "server/console/ConsoleSummary.h"
 #include "server/db/Db.h"
 
 namespace orq_server {
@@ -76,11 +77,13 @@ json ConsoleReports::Progression(const Filter& filter) const {
     }
   }
   {
-    auto st = sql.Prepare(std::string("SELECT level, bucket, SUM(attempts) FROM console_level_durations") + kWhere +
-                          " GROUP BY level, bucket ORDER BY level, bucket");
+    // A histogram row per day, version and level, merged here.
+    std::map<std::int64_t, ConsoleSummary::Histogram> histograms;
+    auto st = sql.Prepare(std::string("SELECT level, histogram FROM console_level_times") + kWhere);
     BindFilter(st, filter);
-    while (st.Step()) {
-      rows[st.ColumnInt64(0)].durations.emplace_back(static_cast<int>(st.ColumnInt64(1)), st.ColumnInt64(2));
+    while (st.Step()) ConsoleSummary::AddHistogramText(st.ColumnText(1), histograms[st.ColumnInt64(0)]);
+    for (const auto& [level, histogram] : histograms) {
+      rows[level].durations.assign(histogram.begin(), histogram.end());
     }
   }
   {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +12,7 @@
 
 #include "server/console/ConsoleDay.h"
 #include "server/db/Db.h"
+#include "server/db/DbError.h"
 #include "server/Ticks.h"
 
 namespace orq_server {
@@ -101,11 +102,9 @@ ConsoleSummary::ConsoleSummary(Db& db) : db_(db) {
       " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
       " starts BIGINT NOT NULL, wins BIGINT NOT NULL, losses BIGINT NOT NULL, quits BIGINT NOT NULL,"
       " PRIMARY KEY (day, app_id, version, level))",
-      "CREATE TABLE IF NOT EXISTS console_level_durations ("
+      "CREATE TABLE IF NOT EXISTS console_level_times ("
       " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, level BIGINT NOT NULL,"
-      " bucket BIGINT NOT NULL, attempts BIGINT NOT NULL,"
-      " PRIMARY KEY (day, app_id, version, level, bucket))",
-
+      " histogram TEXT NOT NULL, PRIMARY KEY (day, app_id, version, level))",
       "CREATE TABLE IF NOT EXISTS console_resource_days ("
       " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, currency TEXT NOT NULL,"
       " flow BIGINT NOT NULL, source TEXT NOT NULL, amount BIGINT NOT NULL, events BIGINT NOT NULL,"
@@ -118,6 +117,29 @@ ConsoleSummary::ConsoleSummary(Db& db) : db_(db) {
       " day BIGINT NOT NULL, app_id TEXT NOT NULL, version TEXT NOT NULL, network TEXT NOT NULL,"
       " ad_source TEXT NOT NULL, ad_type TEXT NOT NULL, impressions BIGINT NOT NULL, revenue DOUBLE PRECISION NOT NULL,"
       " PRIMARY KEY (day, app_id, version, network, ad_source, ad_type))"});
+  // Databases kept from before the histogram rows had one row per duration bucket.
+  auto sql = db_.Connect();
+  std::map<std::tuple<std::int64_t, std::string, std::string, std::int64_t>, Histogram> old;
+  try {
+    auto st = sql.Prepare("SELECT day, app_id, version, level, bucket, attempts FROM console_level_durations");
+    while (st.Step()) {
+      old[{st.ColumnInt64(0), st.ColumnText(1), st.ColumnText(2), st.ColumnInt64(3)}]
+         [static_cast<int>(st.ColumnInt64(4))] += st.ColumnInt64(5);
+    }
+  } catch (const DbError&) {
+    return;  // no such table: nothing to carry over
+  }
+  sql.Transaction([&] {
+    auto put = sql.Prepare(
+        "INSERT INTO console_level_times (day, app_id, version, level, histogram) VALUES (?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT (day, app_id, version, level) DO NOTHING");
+    for (const auto& [key, histogram] : old) {
+      put.Reset();
+      put.Bind(1, std::get<0>(key)).Bind(2, std::get<1>(key)).Bind(3, std::get<2>(key)).Bind(4, std::get<3>(key))
+          .Bind(5, HistogramText(histogram)).Run();
+    }
+    sql.Exec("DROP TABLE IF EXISTS console_level_durations");
+  });
 }
 
 void ConsoleSummary::Clear() {
@@ -125,9 +147,34 @@ void ConsoleSummary::Clear() {
   for (const char* statement : {"DELETE FROM console_devices", "DELETE FROM console_reach_days",
                                 "DELETE FROM console_device_days",
                           "DELETE FROM console_day_totals", "DELETE FROM console_level_days",
-                          "DELETE FROM console_level_durations", "DELETE FROM console_resource_days",
+                          "DELETE FROM console_level_times", "DELETE FROM console_resource_days",
                           "DELETE FROM console_ad_action_days", "DELETE FROM console_impression_days"}) {
     sql.Exec(statement);
+  }
+}
+
+std::string ConsoleSummary::HistogramText(const Histogram& histogram) {
+  std::string out;
+  for (const auto& [bucket, n] : histogram) {
+    if (n <= 0) continue;
+    if (!out.empty()) out += ' ';
+    out += std::to_string(bucket) + ':' + std::to_string(n);
+  }
+  return out;
+}
+
+void ConsoleSummary::AddHistogramText(std::string_view text, Histogram& histogram) {
+  while (!text.empty()) {
+    const auto end = std::min(text.find(' '), text.size());
+    const std::string_view pair = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    const auto colon = pair.find(':');
+    if (colon == std::string_view::npos) continue;
+    int bucket = 0;
+    std::int64_t n = 0;
+    const auto b = std::from_chars(pair.data(), pair.data() + colon, bucket);
+    const auto c = std::from_chars(pair.data() + colon + 1, pair.data() + pair.size(), n);
+    if (b.ec == std::errc() && c.ec == std::errc()) histogram[bucket] += n;
   }
 }
 
@@ -266,14 +313,36 @@ void ConsoleSummary::Add(DbConnection& sql, const Session& session, std::int64_t
         .Bind(8, c.outcome[3]).Run();
   }
 
-  auto bucket = sql.Prepare(
-      "INSERT INTO console_level_durations (day, app_id, version, level, bucket, attempts)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (day, app_id, version, level, bucket) DO UPDATE SET"
-      " attempts = console_level_durations.attempts + excluded.attempts");
+  // One histogram row per day, version and level: merged here, compare-and-swap so
+  // that two workers adding to the same row at once (PostgreSQL) both count.
+  std::map<LevelKey, Histogram> histograms;
   for (const auto& [key, n] : buckets) {
-    bucket.Reset();
-    bucket.Bind(1, static_cast<std::int64_t>(std::get<0>(key))).Bind(2, app).Bind(3, std::get<1>(key))
-        .Bind(4, std::get<2>(key)).Bind(5, static_cast<std::int64_t>(std::get<3>(key))).Bind(6, n).Run();
+    histograms[{std::get<0>(key), std::get<1>(key), std::get<2>(key)}][std::get<3>(key)] += n;
+  }
+  auto ensure = sql.Prepare(
+      "INSERT INTO console_level_times (day, app_id, version, level, histogram) VALUES (?1, ?2, ?3, ?4, '')"
+      " ON CONFLICT (day, app_id, version, level) DO NOTHING");
+  auto current = sql.Prepare(
+      "SELECT histogram FROM console_level_times WHERE day = ?1 AND app_id = ?2 AND version = ?3 AND level = ?4");
+  auto swap = sql.Prepare(
+      "UPDATE console_level_times SET histogram = ?5"
+      " WHERE day = ?1 AND app_id = ?2 AND version = ?3 AND level = ?4 AND histogram = ?6");
+  for (const auto& [key, added] : histograms) {
+    const auto day = static_cast<std::int64_t>(std::get<0>(key));
+    for (;;) {
+      ensure.Reset();
+      ensure.Bind(1, day).Bind(2, app).Bind(3, std::get<1>(key)).Bind(4, std::get<2>(key)).Run();
+      current.Reset();
+      current.Bind(1, day).Bind(2, app).Bind(3, std::get<1>(key)).Bind(4, std::get<2>(key));
+      if (!current.Step()) continue;  // cleared meanwhile: made again above
+      const std::string before = current.ColumnText(0);
+      Histogram merged = added;
+      AddHistogramText(before, merged);
+      swap.Reset();
+      swap.Bind(1, day).Bind(2, app).Bind(3, std::get<1>(key)).Bind(4, std::get<2>(key))
+          .Bind(5, HistogramText(merged)).Bind(6, before).Run();
+      if (swap.Changes() > 0) break;
+    }
   }
 
   auto resource = sql.Prepare(

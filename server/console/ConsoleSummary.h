@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/stores/EventStore.h"
@@ -18,7 +21,7 @@ class DbConnection;
 //   console_device_days  which devices were active on a day (for counting them once)
 //   console_day_totals   per day, app and app version (the game's, from its login): active and new devices, sessions, play time
 //   console_level_days   per day, app, version and level: starts, wins, losses, quits
-//   console_level_durations  the same, per duration bucket of ended levels (for percentiles)
+//   console_level_times  the same keys: the histogram of ended levels' durations (for percentiles)
 //   console_resource_days    per day, app, version, currency, flow and source: amount, events
 //   console_ad_action_days   per day, app, version, placement, ad type and action: count
 //   console_impression_days  per day, app, version, network, ad source and ad type: impressions, revenue
@@ -31,6 +34,12 @@ class ConsoleSummary {
   // Inside the storing transaction on `sql` (EventStore's observer).
   void Add(DbConnection& sql, const Session& session, std::int64_t receivedTicks, const std::vector<EventRecord>& events);
   void Clear();
+
+  // Attempts per duration bucket, as console_level_times keeps it: "bucket:count bucket:count".
+  using Histogram = std::map<int, std::int64_t>;
+  static std::string HistogramText(const Histogram& histogram);
+  // Adds the counts of `text` (malformed pairs are skipped).
+  static void AddHistogramText(std::string_view text, Histogram& histogram);
 
   // Seconds exact to a minute, then in 5 s steps to 5 minutes, 15 s to 15, minutes to an hour, then 5 minutes.
   static int DurationBucket(double seconds);

@@ -240,6 +240,28 @@ TEST(ConsoleSummaryTest, WherePlayersStopIsCountedForDevicesKeptFromBeforeItsTab
   EXPECT_EQ(progression["stopLevel"], 3);
 }
 
+TEST(ConsoleSummaryTest, DurationsKeptOneRowPerBucketAreCarriedOverOnce) {
+  Db db(TestServer::DbTarget());
+  { ConsoleSummary first(db); }
+  {
+    auto sql = db.Connect();
+    sql.Exec("CREATE TABLE console_level_durations (day BIGINT NOT NULL, app_id TEXT NOT NULL,"
+             " version TEXT NOT NULL, level BIGINT NOT NULL, bucket BIGINT NOT NULL, attempts BIGINT NOT NULL)");
+    sql.Exec("INSERT INTO console_level_days (day, app_id, version, level, starts, wins, losses, quits) VALUES"
+             " (1, 'app-1', '1.0', 4, 10, 10, 0, 0)");
+    sql.Exec("INSERT INTO console_level_durations VALUES (1, 'app-1', '1.0', 4, 30, 6), (1, 'app-1', '1.0', 4, 95, 3),"
+             " (1, 'app-1', '1.0', 4, 600, 1)");
+  }
+  auto percentiles = [&] {
+    const json level = ConsoleReports(db).Progression({})["levels"][0];
+    return std::pair{level["medianSeconds"].get<int>(), level["p90Seconds"].get<int>()};
+  };
+  { ConsoleSummary reopened(db); }
+  EXPECT_EQ(percentiles(), std::pair(30, 95));
+  { ConsoleSummary again(db); }
+  EXPECT_EQ(percentiles(), std::pair(30, 95)) << "carried over once, not added again";
+}
+
 TEST(ConsoleReportsMathTest, PercentilesAndBuckets) {
   using H = std::vector<std::pair<int, std::int64_t>>;
   EXPECT_EQ(ConsoleReports::Percentile({}, 0.5), 0);
@@ -251,6 +273,10 @@ TEST(ConsoleReportsMathTest, PercentilesAndBuckets) {
                                             {63, 60},     {299, 295},   {605, 600},   {1234, 1200},
                                             {3600, 3600}, {3661, 3600}, {7300, 7200}, {1e300, 999'999'900}};
   for (auto [seconds, bucket] : buckets) EXPECT_EQ(ConsoleSummary::DurationBucket(seconds), bucket) << seconds;
+  ConsoleSummary::Histogram h{{30, 2}, {5, 1}};
+  EXPECT_EQ(ConsoleSummary::HistogramText(h), "5:1 30:2");
+  ConsoleSummary::AddHistogramText("30:3 bad 7:x 600:1 :4", h);
+  EXPECT_EQ(ConsoleSummary::HistogramText(h), "5:1 30:5 600:1");
   EXPECT_EQ(ConsoleDay::ToText(kDay1), "2026-12-01");
   EXPECT_EQ(ConsoleDay::FromTicks(std::stoll(At(kDay2, 23, 59, 59))), kDay2);
   EXPECT_EQ(ConsoleDay::Parse("1970-01-01"), 0);
