@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 #include "platform/physics/Bounds2D.h"
 
 namespace plat {
@@ -19,7 +20,9 @@ class Collider2D : public Component {
   bool isTrigger = false;
 
   // World-space box from the object's position and lossy scale (rotation is not applied).
-  virtual Bounds2D bounds() const = 0;
+  Bounds2D bounds() const;
+  // The box for a given world position and lossy scale of the object.
+  virtual Bounds2D BoxAt(Vector3 position, Vector3 lossyScale) const = 0;
   bool OverlapPoint(Vector2 world) const { return bounds().Contains(world); }
   // The nearest enabled Rigidbody2D on this object or above it, or nullptr.
   Rigidbody2D* attachedRigidbody() const;

@@ -2,17 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
+#include <numbers>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/ContactListener2D.h"
-#include "platform/physics/Physics2DDriver.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace plat {
 namespace {
+
+// Hidden persistent object whose FixedStep hook runs Physics2D::Simulate after every
+// component's FixedUpdate of that step.
+class Physics2DDriver : public Component {
+ public:
+  void Awake() override { hook_ = Engine::Get().AddHook(FramePhase::FixedStep, [] { Physics2D::Simulate(); }); }
+  void OnDestroy() override { hook_.Reset(); }
+
+ private:
+  FrameHook hook_;
+};
 
 struct Contact {
   Collider2D* a;  // lower id
@@ -86,14 +99,33 @@ void IndexBodies(World& w) {
                  w.bodyOf.end());
 }
 
-Rigidbody2D* IndexedBody(const World& w, const Collider2D* c) {
-  if (w.bodyOf.empty()) return nullptr;
-  for (const Transform* t = c->transform(); t; t = t->parent()) {
-    GameObject* g = t->gameObject();
-    auto it = std::lower_bound(w.bodyOf.begin(), w.bodyOf.end(), g, [](const auto& e, GameObject* o) { return e.first < o; });
-    if (it != w.bodyOf.end() && it->first == g) return it->second;
+Rigidbody2D* IndexedBody(const World& w, const GameObject* g) {
+  auto it = std::lower_bound(w.bodyOf.begin(), w.bodyOf.end(), g, [](const auto& e, const GameObject* o) { return e.first < o; });
+  return it != w.bodyOf.end() && it->first == g ? it->second : nullptr;
+}
+
+// The same arithmetic as Transform's (bit for bit: boxes must not move by a rounding).
+Vector3 Rotate(Vector3 v, float degrees) {
+  if (degrees == 0) return v;
+  double r = double(degrees) * std::numbers::pi / 180.0;
+  double c = std::cos(r), s = std::sin(r);
+  return {float(v.x * c - v.y * s), float(v.x * s + v.y * c), v.z};
+}
+
+// The collider's world box and (with an index) its nearest body, in one walk up its parents:
+// position() and lossyScale() would walk the chain twice and the body search a third time.
+Bounds2D WorldBox(const Collider2D* c, const World* index, Rigidbody2D** body) {
+  const Transform* t = c->transform();
+  Vector3 p = t->localPosition;
+  Vector3 s = t->localScale;
+  Rigidbody2D* found = index ? IndexedBody(*index, t->gameObject()) : nullptr;
+  for (const Transform* u = t->parent(); u; u = u->parent()) {
+    p = u->localPosition + Rotate(Vector3::Scale(u->localScale, p), u->localRotationZ);
+    s = Vector3::Scale(s, u->localScale);
+    if (!found && index) found = IndexedBody(*index, u->gameObject());
   }
-  return nullptr;
+  if (body) *body = found;
+  return c->BoxAt(p, s);
 }
 
 // Every component of the collider's object, then of its body's object when that differs.
@@ -188,6 +220,8 @@ void Physics2D::UnregisterBody(Rigidbody2D* b) {
 
 Rigidbody2D* Physics2D::BodyOf(const Collider2D* c) { return FindBody(c); }
 
+Bounds2D Physics2D::BoundsOf(const Collider2D* c) { return WorldBox(c, nullptr, nullptr); }
+
 void Physics2D::Simulate() {
   World& w = W();
   if (w.simulating) return;
@@ -195,9 +229,11 @@ void Physics2D::Simulate() {
 
   w.entries.clear();
   IndexBodies(w);
+  const World* index = w.bodyOf.empty() ? nullptr : &w;
   auto add = [&](Collider2D* c) {
-    Rigidbody2D* body = IndexedBody(w, c);
-    w.entries.push_back({c->bounds(), c, body, body && !body->isStatic(), c->gameObject()->layer});
+    Rigidbody2D* body = nullptr;
+    const Bounds2D box = WorldBox(c, index, &body);
+    w.entries.push_back({box, c, body, body && !body->isStatic(), c->gameObject()->layer});
   };
   // Last step's order first: bodies move little between steps, so it is nearly sorted.
   for (Collider2D* c : w.sweep) add(c);

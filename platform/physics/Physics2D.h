@@ -13,6 +13,7 @@
 
 namespace plat {
 
+struct Bounds2D;
 class Collider2D;
 class Rigidbody2D;
 
@@ -49,6 +50,7 @@ class Physics2D {
   static void RegisterBody(Rigidbody2D* b);
   static void UnregisterBody(Rigidbody2D* b);
   static Rigidbody2D* BodyOf(const Collider2D* c);
+  static Bounds2D BoundsOf(const Collider2D* c);
   static void EnsureDriver();
 };
 

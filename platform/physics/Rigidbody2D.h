@@ -3,6 +3,7 @@
 // only reported for pairs where at least one side belongs to an enabled non-static body, and
 // never between colliders of the same body. There is no dynamics: bodies are moved by code.
 #include "platform/engine/Component.h"
+#include "platform/physics/Physics2D.h"
 
 namespace plat {
 
@@ -14,8 +15,8 @@ class Rigidbody2D : public Component {
 
   bool isStatic() const { return bodyType == RigidbodyType2D::Static; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() override { Physics2D::RegisterBody(this); }
+  void OnDisable() override { Physics2D::UnregisterBody(this); }
 };
 
 }  // namespace plat

@@ -30,6 +30,7 @@ FontLibrary::~FontLibrary() { CloseAll(); }
 void FontLibrary::CloseAll() {
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
+  measured_.clear();
 }
 
 bool FontLibrary::EnsureInit() {
@@ -63,10 +64,24 @@ bool FontLibrary::HasGlyph(char32_t cp, bool bold) {
   return f && TTF_GlyphIsProvided32(f, Uint32(cp));
 }
 
+size_t FontLibrary::MeasureKeyHash::operator()(const MeasureKey& k) const {
+  return std::hash<std::string>()(k.text) ^ (size_t(k.px) * 2654435761u) ^ size_t(k.bold);
+}
+
 bool FontLibrary::Measure(const std::string& text, int px, bool bold, int& w, int& h) {
+  MeasureKey key{text, px, bold};
+  if (auto it = measured_.find(key); it != measured_.end()) {
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.ok;
+  }
   TTF_Font* f = Font(px, bold);
   w = h = 0;
-  return f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0;
+  const bool ok = f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0;
+  if (!ok) w = h = 0;
+  if (measured_.size() >= kMeasureLimit) measured_.clear();
+  measured_.emplace(std::move(key), Measured{ok, w, h});
+  return ok;
 }
 
 SDL_Surface* FontLibrary::Render(const std::string& text, int px, bool bold, Color color, int outlinePx,

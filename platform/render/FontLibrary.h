@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/render/Color.h"
 #include "platform/render/TextAnchor.h"
@@ -29,14 +30,31 @@ class FontLibrary {
   // lines at that width, aligned as `align` says horizontally.
   SDL_Surface* Render(const std::string& utf8, int px, bool bold, Color color, int outlinePx, Color outlineColor,
                       int wrapPx, TextAnchor align);
-  // Size in pixels of one line of text.
+  // Size in pixels of one line of text. Remembered per (text, size, weight): labels are
+  // measured every frame for placement and their texts rarely change.
   bool Measure(const std::string& utf8, int px, bool bold, int& w, int& h);
   void CloseAll();
 
  private:
   FontLibrary() = default;
   bool EnsureInit();
+  struct MeasureKey {
+    std::string text;
+    int px;
+    bool bold;
+    bool operator==(const MeasureKey&) const = default;
+  };
+  struct MeasureKeyHash {
+    size_t operator()(const MeasureKey& k) const;
+  };
+  struct Measured {
+    bool ok;
+    int w, h;
+  };
+  static constexpr size_t kMeasureLimit = 4096;  // forgotten all at once past this many texts
+
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  std::unordered_map<MeasureKey, Measured, MeasureKeyHash> measured_;
   bool initTried_ = false, initOk_ = false, warned_ = false;
 };
 

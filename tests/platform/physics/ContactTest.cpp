@@ -136,6 +136,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {"B:TriggerEnter:A", "A:TriggerEnter:B"}, {"B:TriggerExit:A", "A:TriggerExit:B"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// The contact pass works out world boxes in one walk up the parents: it must land exactly
+// where the transform's own position and lossy scale put them, rotated and scaled parents included.
+TEST_F(PhysicsTest, WorldBoxMatchesTheTransformUnderDeepRotatedScaledParents) {
+  Transform* parent = nullptr;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* g = GameObject::Create("L" + std::to_string(i), parent);
+    g->transform()->localPosition = {1.3f * float(i) - 2.1f, 0.7f - 0.45f * float(i), 0};
+    g->transform()->localScale = {1.0f + 0.17f * float(i), 0.9f - 0.05f * float(i), 1};
+    g->transform()->localRotationZ = i % 2 ? 33.0f * float(i) : 0.0f;
+    parent = g->transform();
+  }
+  GameObject* leaf = Box("Leaf", 0.37f, -1.9f);
+  leaf->transform()->SetParent(parent, false);
+  auto* box = leaf->GetComponent<BoxCollider2D>();
+  box->offset = {0.25f, -0.5f};
+  box->size = {1.5f, 0.75f};
+  const Bounds2D got = box->bounds();
+  const Bounds2D want = box->BoxAt(leaf->transform()->position(), leaf->transform()->lossyScale());
+  EXPECT_EQ(got.min.x, want.min.x);
+  EXPECT_EQ(got.min.y, want.min.y);
+  EXPECT_EQ(got.max.x, want.max.x);
+  EXPECT_EQ(got.max.y, want.max.y);
+  // A mover placed on the leaf's box centre meets it in the contact pass.
+  Mover("M", got.center().x, got.center().y);
+  FixedStep();
+  EXPECT_THAT(TakeLog(), ElementsAre("Leaf:CollisionEnter:M", "M:CollisionEnter:Leaf"));
+}
+
 TEST_F(PhysicsTest, ExitsComeBeforeEntersSoAHandOverEndsOnTheNewPartner) {
   // The detector slides from floor F1 to floor F2 in one step: the listener that tracks
   // "the floor under me" must end up with F2.

@@ -315,6 +315,32 @@ TEST(FontLibraryTest, VietnameseTextRendersWithItsGlyphs) {
   EXPECT_GT(w2, w1 * 3 / 2);
 }
 
+// Measures are remembered: a repeat, and the same text at another size or weight, must not
+// answer from the wrong entry.
+TEST(FontLibraryTest, RememberedMeasuresKeepTextSizeAndWeightApart) {
+  FontLibrary& fonts = FontLibrary::Get();
+  ASSERT_TRUE(fonts.available()) << "DejaVu Sans is missing";
+  struct Probe {
+    const char* text;
+    int px;
+    bool bold;
+  };
+  const Probe probes[] = {{"Level 12", 24, false}, {"Level 12", 24, true}, {"Level 12", 48, false}, {"Level 1", 24, false}};
+  int first[4][2];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 4; ++i) {
+      int w = 0, h = 0;
+      ASSERT_TRUE(fonts.Measure(probes[i].text, probes[i].px, probes[i].bold, w, h));
+      if (pass == 0) first[i][0] = w, first[i][1] = h;
+      EXPECT_EQ(w, first[i][0]) << probes[i].text << " " << probes[i].px << (probes[i].bold ? " bold" : "");
+      EXPECT_EQ(h, first[i][1]);
+    }
+  }
+  EXPECT_GT(first[1][0], first[0][0]) << "bold is wider";
+  EXPECT_GT(first[2][0], first[0][0] * 3 / 2);
+  EXPECT_LT(first[3][0], first[0][0]);
+}
+
 TEST(SpriteLibraryTest, EveryKeyPaintsAVisiblePicture) {
   SpriteLibrary& lib = SpriteLibrary::Get();
   std::vector<std::string> keys = lib.Keys();
