@@ -103,6 +103,9 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
           e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
         Engine::Get().Pause(false);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::Get().Quit();
+      if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_RESIZED))
+        renderer_->Invalidate();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -178,8 +181,8 @@ void FrontEnd::SyncTextInput() {
 
 void FrontEnd::Draw() {
   if (!renderer_) return;
-  renderer_->Render();
-  if (window_) renderer_->Present();
+  // An unchanged picture is neither drawn nor shown again: a still menu costs next to nothing.
+  if (renderer_->Render(window_ != nullptr) && window_) renderer_->Present();
 }
 
 bool FrontEnd::SaveScreenshot(const std::string& path) {

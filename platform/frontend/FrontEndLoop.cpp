@@ -20,7 +20,12 @@ int FrontEnd::Run(const FrontEndOptions& o) {
     return 2;
   }
   if (!renderer_ && !Open(o)) return 1;
-  SpriteLibrary::Get().GenerateAll();
+  // A window shows its first screen at once: the pictures it needs are painted first, the
+  // rest meanwhile on worker threads. Headless runs paint everything before the first step.
+  if (window_)
+    SpriteLibrary::Get().GenerateInBackground();
+  else
+    SpriteLibrary::Get().GenerateAll();
   Engine& engine = Engine::Get();
   HeadlessRunner fixed(1.0 / 60.0);
   const long long frameLimit = o.frames ? *o.frames : o.seconds ? std::llround(*o.seconds * 60.0) : -1;

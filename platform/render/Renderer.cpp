@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/render/FontLibrary.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Image.h"
 #include "platform/render/Shape.h"
 #include "platform/render/SoftwareGl.h"
@@ -69,6 +70,14 @@ SDL_Rect OutputClip(const Matrix2D& toOutput, const Rect& r) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whole pixels around a float box, with a pixel to spare for filtering.
+SDL_Rect BoxRect(const float* b) {
+  if (!(b[2] >= b[0] && b[3] >= b[1])) return SDL_Rect{0, 0, 0, 0};
+  const int x0 = int(std::floor(b[0])) - 2, y0 = int(std::floor(b[1])) - 2;
+  const int x1 = int(std::ceil(b[2])) + 2, y1 = int(std::ceil(b[3])) + 2;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 std::string ColorKey(Color c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.R8(), c.G8(), c.B8(), c.A8());
@@ -81,6 +90,8 @@ Renderer::Renderer(SDL_Renderer* r, SDL_Surface* surface)
     : renderer_(r), surface_(surface), textures_(std::make_unique<TextureCache>(r)),
       texts_(std::make_unique<TextCache>(r)) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  keepsPixels_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -147,40 +158,166 @@ ScreenFit Renderer::fit() const {
   return ScreenFit::ForOutput(w, h);
 }
 
-void Renderer::Render() {
-  ScreenFit f = fit();
-  toOutput_ = f.LogicalToOutput();
-  SDL_SetRenderDrawColor(renderer_, letterbox.R8(), letterbox.G8(), letterbox.B8(), 255);
-  SDL_RenderClear(renderer_);
-  Rect pic = f.PictureRect();
-  SDL_FRect picRect{pic.x, pic.y, pic.width, pic.height};
-  SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
-  SDL_RenderFillRectF(renderer_, &picRect);
-  const SDL_Rect picClip{int(std::floor(pic.x)), int(std::floor(pic.y)), int(std::ceil(pic.width)), int(std::ceil(pic.height))};
-  SDL_RenderSetClipRect(renderer_, &picClip);
-
+bool Renderer::Render(bool onlyIfChanged) {
   list_.Build();
+  const std::vector<DrawItem>& items = list_.items();
+  int ow = 1, oh = 1;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const uint64_t colors = (uint64_t(background.R8()) << 40) | (uint64_t(background.G8()) << 32) |
+                          (uint64_t(background.B8()) << 24) | (uint64_t(letterbox.R8()) << 16) |
+                          (uint64_t(letterbox.G8()) << 8) | letterbox.B8();
+  std::vector<uint64_t> sigs(items.size());
+  std::vector<const void*> comps(items.size());
+  for (size_t i = 0; i < items.size(); ++i) sigs[i] = FrameSignature::OfItem(items[i]), comps[i] = items[i].component;
+  const uint64_t signature = FrameSignature::Of(items, ow, oh, colors);
+  const bool same = drawn_ && signature == lastSignature_;
+  if (onlyIfChanged && same) return false;
+
+  ScreenFit f = ScreenFit::ForOutput(ow, oh);
+  toOutput_ = f.LogicalToOutput();
+  Rect pic = f.PictureRect();
+  const SDL_Rect picClip{int(std::floor(pic.x)), int(std::floor(pic.y)), int(std::ceil(pic.width)), int(std::ceil(pic.height))};
+  const SDL_Rect whole{0, 0, ow, oh};
+
+  // The same items in the same order on a target that kept its pixels: only the boxes of
+  // the changed items, where they were and where they are now, are drawn again.
+  std::vector<SDL_Rect> areas{whole};
+  bool partial = false;
+  if (onlyIfChanged && keepsPixels_ && drawn_ && comps == itemComponents_ && ow == lastOutput_[0] &&
+      oh == lastOutput_[1] && colors == lastColors_) {
+    std::vector<SDL_Rect> dirty;
+    auto add = [&](SDL_Rect r) {
+      if (!SDL_IntersectRect(&r, &whole, &r)) return;
+      // Overlapping boxes become one, so no pixel is blended twice.
+      for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t k = 0; k < dirty.size(); ++k)
+          if (SDL_HasIntersection(&dirty[k], &r)) {
+            SDL_UnionRect(&dirty[k], &r, &r);
+            dirty.erase(dirty.begin() + long(k));
+            merged = true;
+            break;
+          }
+      }
+      dirty.push_back(r);
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (sigs[i] == itemSignatures_[i]) continue;
+      add(itemBounds_[i]);
+      box_[0] = box_[1] = 1e9f, box_[2] = box_[3] = -1e9f;
+      exact_ = true;
+      measuring_ = true;
+      DrawItemNow(items[i]);
+      measuring_ = false;
+      itemBounds_[i] = BoxRect(box_);
+      itemExact_[i] = exact_;
+      add(itemBounds_[i]);
+    }
+    // A scaled or turned copy cut by a clip samples its texture a little differently from
+    // the whole copy, so such an item is redrawn whole when a changed box touches it.
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (itemExact_[i] || itemBounds_[i].w <= 0) continue;
+        for (const SDL_Rect& d : dirty) {
+          SDL_Rect both;
+          if (!SDL_IntersectRect(&d, &itemBounds_[i], &both) || SDL_RectEquals(&both, &itemBounds_[i])) continue;
+          SDL_Rect clipped;
+          if (!SDL_IntersectRect(&itemBounds_[i], &whole, &clipped) || (SDL_IntersectRect(&d, &clipped, &both) && SDL_RectEquals(&both, &clipped))) continue;
+          add(itemBounds_[i]);
+          grown = true;
+          break;
+        }
+      }
+    }
+    long covered = 0;
+    for (const SDL_Rect& r : dirty) covered += long(r.w) * r.h;
+    partial = covered < long(ow) * oh * 85 / 100;
+    if (partial) areas = std::move(dirty);
+  }
+  lastSignature_ = signature;
+  lastOutput_[0] = ow, lastOutput_[1] = oh, lastColors_ = colors;
+  drawn_ = true;
+  itemSignatures_ = std::move(sigs);
+  itemComponents_ = std::move(comps);
+  if (!partial) itemBounds_.assign(items.size(), SDL_Rect{0, 0, 0, 0}), itemExact_.assign(items.size(), true);
   lastDrawCount_ = 0;
-  SDL_Rect current = picClip;
-  for (const DrawItem& item : list_.items()) {
-    SDL_Rect want = picClip;
-    if (item.clipped) {
-      want = OutputClip(toOutput_, item.clip);
-      // An empty rect would switch clipping off in SDL: nothing of the item is visible.
-      if (!SDL_IntersectRect(&want, &picClip, &want)) continue;
-    }
-    if (!SDL_RectEquals(&want, &current)) {
-      SDL_RenderSetClipRect(renderer_, &want);
-      current = want;
-    }
-    switch (item.kind) {
-      case DrawItem::Kind::Image: DrawImage(item); break;
-      case DrawItem::Kind::Text: DrawText(item); break;
-      case DrawItem::Kind::Shape: DrawShape(item); break;
-      case DrawItem::Kind::Sprite: DrawSprite(item); break;
+
+  SDL_FRect picRect{pic.x, pic.y, pic.width, pic.height};
+  for (const SDL_Rect& area : areas) {
+    SDL_RenderSetClipRect(renderer_, partial ? &area : nullptr);
+    SDL_SetRenderDrawColor(renderer_, letterbox.R8(), letterbox.G8(), letterbox.B8(), 255);
+    if (partial)
+      SDL_RenderFillRect(renderer_, &area);
+    else
+      SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
+    SDL_RenderFillRectF(renderer_, &picRect);
+    SDL_Rect limit = picClip;
+    if (partial && !SDL_IntersectRect(&picClip, &area, &limit)) continue;
+    SDL_Rect current{-1, -1, -1, -1};
+    for (size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& item = items[i];
+      if (partial && !SDL_HasIntersection(&itemBounds_[i], &limit)) continue;
+      SDL_Rect want = limit;
+      if (item.clipped) {
+        want = OutputClip(toOutput_, item.clip);
+        // An empty rect would switch clipping off in SDL: nothing of the item is visible.
+        if (!SDL_IntersectRect(&want, &limit, &want)) continue;
+      }
+      if (!SDL_RectEquals(&want, &current)) {
+        SDL_RenderSetClipRect(renderer_, &want);
+        current = want;
+      }
+      box_[0] = box_[1] = 1e9f, box_[2] = box_[3] = -1e9f;
+      exact_ = true;
+      DrawItemNow(item);
+      if (!partial) itemBounds_[i] = BoxRect(box_), itemExact_[i] = exact_;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  return true;
+}
+
+void Renderer::DrawItemNow(const DrawItem& item) {
+  switch (item.kind) {
+    case DrawItem::Kind::Image: DrawImage(item); break;
+    case DrawItem::Kind::Text: DrawText(item); break;
+    case DrawItem::Kind::Shape: DrawShape(item); break;
+    case DrawItem::Kind::Sprite: DrawSprite(item); break;
+  }
+}
+
+void Renderer::Invalidate() { drawn_ = false; }
+
+void Renderer::Extend(float x0, float y0, float x1, float y1) {
+  box_[0] = std::min(box_[0], x0), box_[1] = std::min(box_[1], y0);
+  box_[2] = std::max(box_[2], x1), box_[3] = std::max(box_[3], y1);
+}
+
+void Renderer::Put(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& where, double angle, bool mirrored, bool flipX, bool flipY) {
+  int tw = 0, th = 0;
+  if (src)
+    tw = src->w, th = src->h;
+  else
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  // A copy at the texture's own size up to float noise is placed on whole pixels: SDL's
+  // software renderer truncates the rect, and 539.9999 wide would stretch 540 pixels into 539.
+  SDL_FRect dst = where;
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  if (angle == 0 && near(dst.w, float(tw)) && near(dst.h, float(th)) && near(dst.x, std::round(dst.x)) &&
+      near(dst.y, std::round(dst.y)))
+    dst = SDL_FRect{std::round(dst.x), std::round(dst.y), float(tw), float(th)};
+  const Placement p{dst, angle, mirrored, true};
+  // The turned rect's bounding box.
+  const float cx = p.dst.x + p.dst.w * 0.5f, cy = p.dst.y + p.dst.h * 0.5f;
+  const double rad = p.angle * 3.14159265358979323846 / 180.0;
+  const float c = float(std::fabs(std::cos(rad))), s = float(std::fabs(std::sin(rad)));
+  const float hw = 0.5f * (p.dst.w * c + p.dst.h * s), hh = 0.5f * (p.dst.w * s + p.dst.h * c);
+  Extend(cx - hw, cy - hh, cx + hw, cy + hh);
+  // A copy of the same size is a plain blit, which a clip cuts exactly.
+  if (angle != 0 || mirrored != flipX || flipY || int(dst.w) != tw || int(dst.h) != th) exact_ = false;
+  if (!measuring_) Copy(renderer_, t, src, p, flipX, flipY);
 }
 
 void Renderer::Present() { SDL_RenderPresent(renderer_); }
@@ -191,6 +328,8 @@ void Renderer::FillQuad(const Matrix2D& m, const Rect& r, Color c) {
   Placement p = Place(m, r);
   if (!p.ok) return;
   if (p.angle == 0) {
+    Extend(p.dst.x, p.dst.y, p.dst.x + p.dst.w, p.dst.y + p.dst.h);
+    if (measuring_) return;
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer_, &p.dst);
   } else {
@@ -199,7 +338,10 @@ void Renderer::FillQuad(const Matrix2D& m, const Rect& r, Color c) {
     for (int i = 0; i < 4; ++i) {
       Vector2 q = m.Apply(pts[i]);
       v[i] = SDL_Vertex{{q.x, q.y}, col, {0, 0}};
+      Extend(q.x, q.y, q.x, q.y);
     }
+    exact_ = false;
+    if (measuring_) return;
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
   }
@@ -259,7 +401,7 @@ void Renderer::DrawImage(const DrawItem& item) {
         if (!p.ok) continue;
         p.dst.w += 0.5f;
         p.dst.h += 0.5f;
-        Copy(renderer_, tex->texture, &src, p, img->flipX, false);
+        Put(tex->texture, &src, p.dst, p.angle, p.mirrored, img->flipX, false);
       }
     }
     ++lastDrawCount_;
@@ -289,7 +431,7 @@ void Renderer::DrawImage(const DrawItem& item) {
   }
   Placement p = Place(m, r);
   if (!p.ok) return;
-  Copy(renderer_, tex->texture, &src, p, img->flipX, false);
+  Put(tex->texture, &src, p.dst, p.angle, p.mirrored, img->flipX, false);
   ++lastDrawCount_;
 }
 
@@ -337,7 +479,7 @@ void Renderer::DrawText(const DrawItem& item) {
   }
   SDL_SetTextureColorMod(e->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(e->texture, Color(0, 0, 0, txt->color.a * item.alpha).A8());
-  Copy(renderer_, e->texture, nullptr, p, false, false);
+  Put(e->texture, nullptr, p.dst, p.angle, p.mirrored, false, false);
   ++lastDrawCount_;
 }
 
@@ -384,7 +526,7 @@ void Renderer::DrawShape(const DrawItem& item) {
   if (!p.ok) return;
   SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex->texture, Color(0, 0, 0, sh->color.a * item.alpha).A8());
-  Copy(renderer_, tex->texture, nullptr, p, false, false);
+  Put(tex->texture, nullptr, p.dst, p.angle, p.mirrored, false, false);
   ++lastDrawCount_;
 }
 
@@ -402,7 +544,7 @@ void Renderer::DrawSprite(const DrawItem& item) {
   Placement p = Place(m, r);
   if (!p.ok) return;
   Tint(tex->texture, sr->color, item.alpha);
-  Copy(renderer_, tex->texture, nullptr, p, sr->flipX, sr->flipY);
+  Put(tex->texture, nullptr, p.dst, p.angle, p.mirrored, sr->flipX, sr->flipY);
   ++lastDrawCount_;
 }
 

@@ -2,15 +2,20 @@
 // Draws the loaded scenes each frame through SDL2's renderer: into a window, or headless
 // into a software surface (screenshots without a display). The logical screen
 // (plat::Screen) is fitted into the output keeping its aspect, with bars around it.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Color.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/ScreenFit.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -29,7 +34,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void Render();       // clears and draws one frame of everything loaded
+  // Clears and draws one frame of everything loaded. With onlyIfChanged a frame whose picture
+  // would equal the last one drawn is skipped (false): the last picture stays in the target.
+  bool Render(bool onlyIfChanged = false);
+  void Invalidate();   // the target lost its picture (window exposed, resized): draw the next frame
   void Present();      // shows it (window only)
   bool SaveScreenshot(const std::string& path);  // PNG of the last frame
   RgbaImage ReadPixels();
@@ -52,6 +60,9 @@ class Renderer {
   void DrawShape(const DrawItem& item);
   void DrawSprite(const DrawItem& item);
   void FillQuad(const Matrix2D& m, const Rect& r, Color c);
+  void DrawItemNow(const DrawItem& item);
+  void Put(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, bool mirrored, bool flipX, bool flipY);
+  void Extend(float x0, float y0, float x1, float y1);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
@@ -60,6 +71,20 @@ class Renderer {
   DrawList list_;
   Matrix2D toOutput_;
   int lastDrawCount_ = 0;
+  uint64_t lastSignature_ = 0;
+  bool drawn_ = false;
+  // Redrawing only what changed (software targets keep their pixels between frames): each
+  // item's digest and output bounds of the last frame, in draw order.
+  bool keepsPixels_ = false;
+  std::vector<uint64_t> itemSignatures_;
+  std::vector<const void*> itemComponents_;
+  std::vector<SDL_Rect> itemBounds_;
+  int lastOutput_[2] = {0, 0};
+  uint64_t lastColors_ = 0;
+  std::vector<bool> itemExact_;  // drawn as plain blits: a clip cuts them exactly
+  bool exact_ = true;
+  bool measuring_ = false;  // the draw calls only grow box_
+  float box_[4] = {};
 };
 
 }  // namespace plat

@@ -31,23 +31,69 @@ SpriteLibrary::SpriteLibrary() {
   UiArt::Register(*this);
 }
 
+SpriteLibrary::~SpriteLibrary() { JoinWorkers(); }
+
+void SpriteLibrary::JoinWorkers() {
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
+}
+
+void SpriteLibrary::Paint(Entry& e) {
+  Raster r(e.size.x, e.size.y, e.pxPerUnit);
+  if (e.painter) e.painter(r);
+  e.image = std::make_unique<RgbaImage>(r.ToImage());
+  e.state.store(kReady, std::memory_order_release);
+  e.state.notify_all();
+}
+
+const RgbaImage* SpriteLibrary::Await(Entry& e) {
+  int s = e.state.load(std::memory_order_acquire);
+  if (s == kEmpty && e.state.compare_exchange_strong(s, kPainting, std::memory_order_acq_rel)) {
+    Paint(e);
+    return e.image.get();
+  }
+  while ((s = e.state.load(std::memory_order_acquire)) == kPainting) e.state.wait(kPainting, std::memory_order_acquire);
+  return e.image.get();
+}
+
+void SpriteLibrary::Hold(Entry& e) {
+  // Workers may be painting: take the entry as a painter would before changing it.
+  for (int s = e.state.load(std::memory_order_acquire);;) {
+    if (s == kPainting) {
+      e.state.wait(kPainting, std::memory_order_acquire);
+      s = e.state.load(std::memory_order_acquire);
+    } else if (e.state.compare_exchange_weak(s, kPainting, std::memory_order_acq_rel)) {
+      return;
+    }
+  }
+}
+
+void SpriteLibrary::Release(Entry& e, int state) {
+  e.state.store(state, std::memory_order_release);
+  e.state.notify_all();
+}
+
 void SpriteLibrary::Register(const std::string& key, Vector2 size, Painter painter, float pxPerUnit, SpriteBorder border) {
   Entry& e = entries_[key];
+  Hold(e);
   e.size = size;
   e.painter = std::move(painter);
   e.pxPerUnit = pxPerUnit;
   e.border = border;
   e.image.reset();
+  Release(e, kEmpty);
 }
 
 void SpriteLibrary::RegisterImage(const std::string& key, RgbaImage image, float pxPerUnit) {
   if (pxPerUnit <= 0) pxPerUnit = 1;
   Entry& e = entries_[key];
+  Hold(e);
   e.size = {float(image.width()) / pxPerUnit, float(image.height()) / pxPerUnit};
   e.painter = nullptr;
   e.pxPerUnit = pxPerUnit;
   e.border = {};
   e.image = std::make_unique<RgbaImage>(std::move(image));
+  Release(e, kReady);
 }
 
 void SpriteLibrary::Alias(const std::string& alias, const std::string& key) { aliases_[alias] = key; }
@@ -82,13 +128,7 @@ float SpriteLibrary::PixelsPerUnit(const std::string& key) const {
 
 const RgbaImage* SpriteLibrary::Image(const std::string& key) {
   Entry* e = Find(key);
-  if (!e) return nullptr;
-  if (!e->image) {
-    Raster r(e->size.x, e->size.y, e->pxPerUnit);
-    if (e->painter) e->painter(r);
-    e->image = std::make_unique<RgbaImage>(r.ToImage());
-  }
-  return e->image.get();
+  return e ? Await(*e) : nullptr;
 }
 
 std::vector<std::string> SpriteLibrary::Keys() const {
@@ -100,30 +140,32 @@ std::vector<std::string> SpriteLibrary::Keys() const {
 }
 
 void SpriteLibrary::GenerateAll() {
+  GenerateInBackground();
+  JoinWorkers();
+}
+
+void SpriteLibrary::GenerateInBackground() {
+  JoinWorkers();
   // Painters are independent pure functions, so the pictures are painted in parallel; each
-  // worker fills only the entries it took.
-  std::vector<Entry*> todo;
+  // one by whichever thread claims it first (the list is fixed before the workers start).
+  auto todo = std::make_shared<std::vector<Entry*>>();
   for (auto& [k, e] : entries_)
-    if (!e.image) todo.push_back(&e);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
-      Entry* e = todo[i];
-      Raster r(e->size.x, e->size.y, e->pxPerUnit);
-      if (e->painter) e->painter(r);
-      e->image = std::make_unique<RgbaImage>(r.ToImage());
+    if (e.state.load() == kEmpty) todo->push_back(&e);
+  auto next = std::make_shared<std::atomic<size_t>>(0);
+  auto work = [todo, next] {
+    for (size_t i; (i = next->fetch_add(1)) < todo->size();) {
+      Entry& e = *(*todo)[i];
+      int s = kEmpty;
+      if (e.state.compare_exchange_strong(s, kPainting, std::memory_order_acq_rel)) Paint(e);
     }
   };
   unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> threads;
-  for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  for (unsigned t = 0; t < n; ++t) workers_.emplace_back(work);
 }
 
 int SpriteLibrary::generatedCount() const {
   int n = 0;
-  for (const auto& [k, e] : entries_) n += e.image ? 1 : 0;
+  for (const auto& [k, e] : entries_) n += e.state.load(std::memory_order_acquire) == kReady ? 1 : 0;
   return n;
 }
 

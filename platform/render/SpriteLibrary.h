@@ -3,10 +3,12 @@
 // given with a ".png" ending ("Mission_0.png"). Pictures are painted on first use (or all
 // at once by GenerateAll at start-up) and kept. Sizes are in design units, which are
 // reference canvas pixels (1080x1920 screen).
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Vector2.h"
@@ -39,7 +41,12 @@ class SpriteLibrary {
   const RgbaImage* Image(const std::string& key);      // nullptr when unknown
   std::vector<std::string> Keys() const;               // sorted, aliases included
   void GenerateAll();
+  // Paints the pictures not painted yet on worker threads and returns at once; a picture
+  // asked for meanwhile is painted (or waited for) by the asking thread, so the first
+  // screen shows without waiting for all of them.
+  void GenerateInBackground();
   int generatedCount() const;
+  ~SpriteLibrary();
 
  private:
   SpriteLibrary();
@@ -49,12 +56,20 @@ class SpriteLibrary {
     float pxPerUnit = 1;
     SpriteBorder border;
     std::unique_ptr<RgbaImage> image;
+    std::atomic<int> state{kEmpty};  // who may touch `image` while workers paint
   };
+  enum : int { kEmpty = 0, kPainting = 1, kReady = 2 };
+  static void Paint(Entry& e);        // by the thread that claimed it
+  static const RgbaImage* Await(Entry& e);  // claims and paints it, or waits for its painter
+  static void Hold(Entry& e);         // waits for its painter, then keeps workers off it
+  static void Release(Entry& e, int state);
+  void JoinWorkers();
   const Entry* Find(const std::string& key) const;
   Entry* Find(const std::string& key);
 
   std::map<std::string, Entry> entries_;
   std::map<std::string, std::string> aliases_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace plat

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <thread>
+#include <chrono>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -164,6 +167,55 @@ TEST_F(RenderingTest, FrameIsDrawnAndRepeatsExactly) {
   RgbaImage second = RenderOnce(270, 480);
   ASSERT_EQ(second.width(), first.width());
   EXPECT_TRUE(std::equal(first.data(), first.data() + size_t(first.width()) * first.height() * 4, second.data()));
+}
+
+// A window frame that redraws only what changed must show what a full redraw shows, and an
+// unchanged frame is not drawn at all.
+TEST_F(RenderingTest, RedrawOfTheChangedPartsEqualsAFullRedraw) {
+  BuildScene();
+  Canvas* c = MakeCanvas("Top", 5);
+  auto* label = MakeUi<Text>("label", c->transform(), {-200, 500}, {500, 120});
+  label->text = "12";
+  auto* badge = MakeUi<Image>("badge", c->transform(), {300, -600}, {200, 200});
+  badge->sprite = "coin";
+  GameObject* mover = GameObject::Create("mover");
+  mover->transform()->localPosition = Vector3(-2, -3, 0);
+  mover->AddComponent<SpriteRenderer>()->sprite = "coin";
+
+  auto live = Renderer::CreateSoftware(270, 480);
+  ASSERT_TRUE(live);
+  EXPECT_TRUE(live->Render(true));
+  EXPECT_FALSE(live->Render(true)) << "nothing changed";
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool partial;  // only the changed parts are drawn (a changed item list redraws everything)
+  };
+  const Change changes[] = {
+      {"sprite moved", [&] { mover->transform()->localPosition = Vector3(1.5f, 2, 0); }, true},
+      {"text changed", [&] { label->text = "1234"; }, true},
+      {"image tinted and moved", [&] {
+         badge->color = Color::Hex(0x40a0ff, 0.5f);
+         badge->GetComponent<RectTransform>()->anchoredPosition = {-300, -200};
+       }, false},
+      {"item hidden", [&] { badge->gameObject()->SetActive(false); }, false},
+  };
+  for (const Change& ch : changes) {
+    ch.apply();
+    EXPECT_TRUE(live->Render(true)) << ch.what;
+    RgbaImage got = live->ReadPixels();
+    auto full = Renderer::CreateSoftware(270, 480);
+    full->Render();
+    RgbaImage want = full->ReadPixels();
+    ASSERT_EQ(got.width(), want.width());
+    int worst = 0;
+    for (size_t i = 0; i < size_t(want.width()) * want.height() * 4; ++i)
+      worst = std::max(worst, std::abs(int(got.data()[i]) - int(want.data()[i])));
+    EXPECT_EQ(worst, 0) << ch.what;
+    if (ch.partial) {
+      EXPECT_LT(live->lastDrawCount(), full->lastDrawCount()) << ch.what;
+    }
+  }
 }
 
 TEST_F(RenderingTest, LetterboxBarsOutsideTheReferencePicture) {
@@ -360,6 +412,35 @@ TEST(SpriteLibraryTest, EveryKeyPaintsAVisiblePicture) {
     // At least a tenth of the picture is drawn (a cage is mostly holes, a glow is soft).
     EXPECT_GT(img->CountVisible(), img->width() * img->height() / 10);
   }
+}
+
+// A window starts before every picture is painted: a picture asked for (or replaced) while the
+// workers paint must come back whole, never half painted or painted over.
+TEST(SpriteLibraryTest, PicturesAskedForWhileWorkersPaintAreWhole) {
+  SpriteLibrary& lib = SpriteLibrary::Get();
+  std::vector<std::string> keys;
+  for (int i = 0; i < 24; ++i) {
+    keys.push_back("test_slow_" + std::to_string(i));
+    lib.Register(keys.back(), {40, 30}, [](Raster& r) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      r.FillAll(Color::Hex(0x336699));
+    });
+  }
+  RgbaImage replacement(8, 8);
+  for (int i = 0; i < 64; ++i) replacement.data()[i * 4 + 3] = 255;
+  lib.GenerateInBackground();
+  lib.RegisterImage(keys[23], replacement);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i]);
+    const RgbaImage* img = lib.Image(keys[i]);
+    ASSERT_NE(img, nullptr);
+    const int w = i == 23 ? 8 : 40, h = i == 23 ? 8 : 30;
+    ASSERT_EQ(img->width(), w);
+    EXPECT_EQ(img->CountVisible(), w * h);
+    if (i != 23) EXPECT_EQ(img->At(w / 2, h / 2)[2], 0x99);
+  }
+  lib.GenerateAll();  // joins the workers
+  EXPECT_EQ(lib.Image(keys[23])->width(), 8) << "a worker painted over the replacement";
 }
 
 TEST(SpriteLibraryTest, SkinsAndEnemiesLookDifferent) {
