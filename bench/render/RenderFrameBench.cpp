@@ -1,5 +1,7 @@
-// One frame of a busy screen through the software renderer at the default window size:
-// a background, ~200 world sprites, a UI panel with 30 texts and a few buttons.
+// Frames of a busy screen through the software renderer at the default window size (a
+// background, ~200 world sprites, a UI panel with 30 texts and a few buttons): drawn whole,
+// with the pictures at their screen size, and a steady frame where one sprite moves; and the
+// painting of the pictures the first screen waits for.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -70,12 +72,15 @@ void BuildBusyScreen() {
   }
 }
 
+// Arg 1: pictures resampled to their size on screen (as a window draws them).
 void BM_RenderBusyFrame(benchmark::State& state) {
   setenv("SDL_RENDER_DRIVER", "software", 0);
   Log::SetConsole(false);
   BuildBusyScreen();
   auto r = Renderer::CreateSoftware(540, 960);
+  r->screenSized = state.range(0) != 0;
   r->Render();  // textures and text made once, as after the first frame of a screen
+  r->Render();  // sizes held since the frame before
   for (auto _ : state) {
     r->Render();
     benchmark::DoNotOptimize(r->lastDrawCount());
@@ -83,6 +88,42 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["drawn"] = r->lastDrawCount();
   Engine::Get().Reset();
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same screen in a window's steady state: one sprite moves each frame, only what changed
+// is drawn again.
+void BM_RenderSteadyFrame(benchmark::State& state) {
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  Log::SetConsole(false);
+  BuildBusyScreen();
+  GameObject* mover = GameObject::Create("mover");
+  mover->AddComponent<SpriteRenderer>()->sprite = "hero_0";
+  mover->GetComponent<SpriteRenderer>()->sortingOrder = 10;
+  auto r = Renderer::CreateSoftware(540, 960);
+  r->screenSized = true;
+  r->Render(true);
+  r->Render(true);
+  int step = 0;
+  for (auto _ : state) {
+    mover->transform()->localPosition = Vector3(float(step++ % 40) * 0.1f - 2, 1, 0);
+    r->Render(true);
+    benchmark::DoNotOptimize(r->lastDrawCount());
+  }
+  state.counters["drawn"] = r->lastDrawCount();
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_RenderSteadyFrame)->Unit(benchmark::kMillisecond);
+
+// Painting one picture of the splash screen from scratch on one thread.
+void BM_PaintPicture(benchmark::State& state, const char* key) {
+  SpriteLibrary& lib = SpriteLibrary::Get();
+  for (auto _ : state) {
+    lib.Forget(key);
+    benchmark::DoNotOptimize(lib.Image(key));
+  }
+}
+BENCHMARK_CAPTURE(BM_PaintPicture, splash_background, "bg_2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPicture, splash_logo, "tg_2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPicture, hero, "hero_0")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,11 +14,6 @@ Color Color::Hex(uint32_t rgb, float alpha) {
 
 Color Color::Rgba(uint32_t rgba) { return Hex(rgba >> 8, float(rgba & 0xff) / 255.0f); }
 
-Color Color::Lerp(Color a, Color b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 Color Color::Scaled(float k) const {
   if (k >= 1) {  // towards white so bright colours still lighten
     float t = std::min(k - 1, 1.0f);

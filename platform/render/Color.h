@@ -13,7 +13,10 @@ struct Color {
   // 0xRRGGBB (opaque) or, with alpha, Rgba(0xRRGGBBAA).
   static Color Hex(uint32_t rgb, float alpha = 1);
   static Color Rgba(uint32_t rgba);
-  static Color Lerp(Color a, Color b, float t);  // t clamped
+  static constexpr Color Lerp(Color a, Color b, float t) {  // t clamped; inline: painters call it per pixel
+    t = t < 0 ? 0.0f : t > 1 ? 1.0f : t;
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  }
   Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
   Color Scaled(float k) const;                    // brighter (k > 1) or darker, alpha kept
   uint8_t R8() const;

@@ -15,6 +15,8 @@ class Paint {
   static Paint Radial(Vector2 center, float radius, Color inner, Color outer);
 
   Color At(float x, float y) const;
+  // The colour does not depend on x (one colour, or a vertical gradient): one per row will do.
+  bool sameAlongRows() const { return kind_ == Kind::Solid || (kind_ == Kind::Linear && p1_.x == p0_.x); }
 
  private:
   Kind kind_ = Kind::Solid;

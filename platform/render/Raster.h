@@ -33,7 +33,7 @@ class Raster {
 
  private:
   template <class Coverage>
-  void Paint_(const Sdf& shape, const Paint& paint, float grow, Coverage cover, bool onTop);
+  void Paint_(const Sdf& shape, const Paint& paint, float grow, Coverage cover, bool onTop, float zeroFrom, float oneTo);
 
   float w_, h_, scale_;
   int pw_, ph_;

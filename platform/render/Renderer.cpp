@@ -137,7 +137,9 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsy
     Log::Error(std::string("Cannot create a renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(r, nullptr));
+  auto renderer = std::unique_ptr<Renderer>(new Renderer(r, nullptr));
+  renderer->screenSized = true;
+  return renderer;
 }
 
 int Renderer::outputWidth() const {
@@ -171,7 +173,8 @@ bool Renderer::Render(bool onlyIfChanged) {
   for (size_t i = 0; i < items.size(); ++i) sigs[i] = FrameSignature::OfItem(items[i]), comps[i] = items[i].component;
   const uint64_t signature = FrameSignature::Of(items, ow, oh, colors);
   const bool same = drawn_ && signature == lastSignature_;
-  if (onlyIfChanged && same) return false;
+  const bool upgrades = std::find(itemUnheld_.begin(), itemUnheld_.end(), true) != itemUnheld_.end();
+  if (onlyIfChanged && same && !upgrades) return false;
 
   ScreenFit f = ScreenFit::ForOutput(ow, oh);
   toOutput_ = f.LogicalToOutput();
@@ -202,15 +205,18 @@ bool Renderer::Render(bool onlyIfChanged) {
       dirty.push_back(r);
     };
     for (size_t i = 0; i < items.size(); ++i) {
-      if (sigs[i] == itemSignatures_[i]) continue;
+      // Drawn scaled last time only because its size was new: now the screen-sized copy.
+      if (sigs[i] == itemSignatures_[i] && !itemUnheld_[i]) continue;
       add(itemBounds_[i]);
       box_[0] = box_[1] = 1e9f, box_[2] = box_[3] = -1e9f;
       exact_ = true;
+      unheld_ = false;
       measuring_ = true;
       DrawItemNow(items[i]);
       measuring_ = false;
       itemBounds_[i] = BoxRect(box_);
       itemExact_[i] = exact_;
+      itemUnheld_[i] = unheld_;
       add(itemBounds_[i]);
     }
     // A scaled or turned copy cut by a clip samples its texture a little differently from
@@ -240,7 +246,11 @@ bool Renderer::Render(bool onlyIfChanged) {
   drawn_ = true;
   itemSignatures_ = std::move(sigs);
   itemComponents_ = std::move(comps);
-  if (!partial) itemBounds_.assign(items.size(), SDL_Rect{0, 0, 0, 0}), itemExact_.assign(items.size(), true);
+  if (!partial) {
+    itemBounds_.assign(items.size(), SDL_Rect{0, 0, 0, 0});
+    itemExact_.assign(items.size(), true);
+    itemUnheld_.assign(items.size(), false);
+  }
   lastDrawCount_ = 0;
 
   SDL_FRect picRect{pic.x, pic.y, pic.width, pic.height};
@@ -271,8 +281,9 @@ bool Renderer::Render(bool onlyIfChanged) {
       }
       box_[0] = box_[1] = 1e9f, box_[2] = box_[3] = -1e9f;
       exact_ = true;
+      unheld_ = false;
       DrawItemNow(item);
-      if (!partial) itemBounds_[i] = BoxRect(box_), itemExact_[i] = exact_;
+      if (!partial) itemBounds_[i] = BoxRect(box_), itemExact_[i] = exact_, itemUnheld_[i] = unheld_;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -408,6 +419,11 @@ void Renderer::DrawImage(const DrawItem& item) {
     return;
   }
 
+  if (!filled) {
+    Placement whole = Place(m, r);
+    if (!whole.ok) return;
+    if (PutAtScreenSize(img, img->sprite, whole.dst, whole.angle, whole.mirrored, img->color, item.alpha, img->flipX, false)) return;
+  }
   SDL_Rect src{0, 0, tex->width, tex->height};
   if (filled && img->fillMethod == Image::FillMethod::Horizontal) {
     float w = r.width * fill;
@@ -539,13 +555,38 @@ void Renderer::DrawSprite(const DrawItem& item) {
   Matrix2D m = toOutput_ * item.toScreen;
   const Rect& r = item.rect;
   float pxPerUnit = std::max(std::fabs(r.width) * m.ScaleX() / native.x, std::fabs(r.height) * m.ScaleY() / native.y);
-  const TextureCache::Tex* tex = textures_->Sprite(sr->sprite, pxPerUnit);
-  if (!tex) return;
   Placement p = Place(m, r);
   if (!p.ok) return;
+  if (PutAtScreenSize(sr, sr->sprite, p.dst, p.angle, p.mirrored, sr->color, item.alpha, sr->flipX, sr->flipY)) return;
+  const TextureCache::Tex* tex = textures_->Sprite(sr->sprite, pxPerUnit);
+  if (!tex) return;
   Tint(tex->texture, sr->color, item.alpha);
   Put(tex->texture, nullptr, p.dst, p.angle, p.mirrored, sr->flipX, sr->flipY);
   ++lastDrawCount_;
+}
+
+bool Renderer::PutAtScreenSize(const void* component, const std::string& sprite, const SDL_FRect& at, double angle,
+                               bool mirrored, Color tint, float alpha, bool flipX, bool flipY) {
+  if (!screenSized || angle != 0) return false;
+  const int w = int(std::lround(at.w)), h = int(std::lround(at.h));
+  if (w <= 0 || h <= 0) return false;
+  // Only at a size held since an earlier frame: a picture that grows and shrinks every frame
+  // (a breathing body, a zoom) would make a new texture each frame.
+  const uint64_t size = (uint64_t(uint32_t(w)) << 32) | uint32_t(h);
+  auto [it, fresh] = heldSizes_.try_emplace(component, size);
+  if (fresh || it->second != size) {
+    if (heldSizes_.size() > 4096) heldSizes_.clear();
+    heldSizes_[component] = size;
+    unheld_ = true;
+    return false;
+  }
+  const TextureCache::Tex* tex = textures_->SpriteSized(sprite, w, h, mirrored != flipX, flipY);
+  if (!tex) return false;
+  Tint(tex->texture, tint, alpha);
+  const SDL_FRect dst{float(std::lround(at.x)), float(std::lround(at.y)), float(w), float(h)};
+  Put(tex->texture, nullptr, dst, 0, false, false, false);
+  ++lastDrawCount_;
+  return true;
 }
 
 RgbaImage Renderer::ReadPixels() {

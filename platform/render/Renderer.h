@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Color.h"
@@ -50,6 +51,10 @@ class Renderer {
   TextureCache& textures() { return *textures_; }
   TextCache& texts() { return *texts_; }
 
+  // Sprites and images are drawn from copies resampled to their size on screen (plain copies:
+  // far cheaper for a software renderer, and cut exactly when only a part is redrawn).
+  bool screenSized = false;
+
   Color background = Color::Hex(0x7ec8f0);   // behind the scene, inside the picture
   Color letterbox = Color::Hex(0x10131a);    // the bars outside it
 
@@ -63,6 +68,8 @@ class Renderer {
   void DrawItemNow(const DrawItem& item);
   void Put(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, bool mirrored, bool flipX, bool flipY);
   void Extend(float x0, float y0, float x1, float y1);
+  bool PutAtScreenSize(const void* component, const std::string& sprite, const SDL_FRect& dst, double angle, bool mirrored,
+                       Color tint, float alpha, bool flipX, bool flipY);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
@@ -82,9 +89,12 @@ class Renderer {
   int lastOutput_[2] = {0, 0};
   uint64_t lastColors_ = 0;
   std::vector<bool> itemExact_;  // drawn as plain blits: a clip cuts them exactly
+  std::vector<bool> itemUnheld_;  // drawn scaled because its size on screen was new
   bool exact_ = true;
+  bool unheld_ = false;
   bool measuring_ = false;  // the draw calls only grow box_
   float box_[4] = {};
+  std::unordered_map<const void*, uint64_t> heldSizes_;  // each picture's last size on screen (w << 32 | h)
 };
 
 }  // namespace plat

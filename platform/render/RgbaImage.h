@@ -21,6 +21,9 @@ class RgbaImage {
 
   // Half size (rounded up), averaging by alpha so edges do not darken.
   RgbaImage Downsampled() const;
+  // Resampled to exactly width x height (area average when smaller, bilinear when larger,
+  // weighted by alpha), optionally mirrored: a picture drawn 1:1 at its size on screen.
+  RgbaImage Resized(int width, int height, bool flipX = false, bool flipY = false) const;
   // Pixels with alpha above the threshold.
   int CountVisible(uint8_t alphaThreshold = 8) const;
 

@@ -8,7 +8,7 @@
 namespace plat {
 
 Sdf Sdf::Circle(Vector2 c, float r) {
-  return {c.x - r, c.y - r, c.x + r, c.y + r, [c, r](float x, float y) { return std::hypot(x - c.x, y - c.y) - r; }};
+  return {c.x - r, c.y - r, c.x + r, c.y + r, [c, r](float x, float y) { return std::hypot(x - c.x, y - c.y) - r; }, true};
 }
 
 Sdf Sdf::Ellipse(Vector2 c, float rx, float ry) {
@@ -30,7 +30,7 @@ Sdf Sdf::RoundRect(float x, float y, float w, float h, float radius) {
             float qx = std::fabs(px - cx) - hx, qy = std::fabs(py - cy) - hy;
             float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
             return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
-          }};
+          }, true};
 }
 
 Sdf Sdf::Capsule(Vector2 a, Vector2 b, float r) {
@@ -40,7 +40,7 @@ Sdf Sdf::Capsule(Vector2 a, Vector2 b, float r) {
             float len2 = bax * bax + bay * bay;
             float h = len2 > 0 ? std::clamp((pax * bax + pay * bay) / len2, 0.0f, 1.0f) : 0.0f;
             return std::hypot(pax - bax * h, pay - bay * h) - r;
-          }};
+          }, true};
 }
 
 Sdf Sdf::Polygon(std::vector<Vector2> pts) {
@@ -68,7 +68,7 @@ Sdf Sdf::Polygon(std::vector<Vector2> pts) {
               if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
             }
             return s * std::sqrt(d);
-          }};
+          }, true};
 }
 
 Sdf Sdf::Star(Vector2 c, float outer, float inner, int points, float rotationDeg) {
@@ -85,7 +85,7 @@ Sdf Sdf::Star(Vector2 c, float outer, float inner, int points, float rotationDeg
 Sdf Sdf::Ring(Vector2 c, float r, float thickness) {
   float h = thickness * 0.5f;
   return {c.x - r - h, c.y - r - h, c.x + r + h, c.y + r + h,
-          [c, r, h](float x, float y) { return std::fabs(std::hypot(x - c.x, y - c.y) - r) - h; }};
+          [c, r, h](float x, float y) { return std::fabs(std::hypot(x - c.x, y - c.y) - r) - h; }, true};
 }
 
 Sdf Sdf::Grown(float by) const {
@@ -96,12 +96,13 @@ Sdf Sdf::Grown(float by) const {
   s.maxX += by;
   s.maxY += by;
   s.fn_ = [f, by](float x, float y) { return f(x, y) - by; };
-  return s;
+  return s;  // keeps exact_
 }
 
 Sdf Sdf::Moved(Vector2 by) const {
   Fn f = fn_;
-  return {minX + by.x, minY + by.y, maxX + by.x, maxY + by.y, [f, by](float x, float y) { return f(x - by.x, y - by.y); }};
+  return {minX + by.x, minY + by.y, maxX + by.x, maxY + by.y, [f, by](float x, float y) { return f(x - by.x, y - by.y); },
+          exact_};
 }
 
 Sdf Sdf::Rotated(Vector2 p, float degrees) const {
@@ -122,24 +123,24 @@ Sdf Sdf::Rotated(Vector2 p, float degrees) const {
   return {x0, y0, x1, y1, [f, p, cs, sn](float x, float y) {
             float dx = x - p.x, dy = y - p.y;
             return f(p.x + dx * cs + dy * sn, p.y - dx * sn + dy * cs);
-          }};
+          }, exact_};
 }
 
 Sdf Sdf::Union(const Sdf& o) const {
   Fn f = fn_, g = o.fn_;
   return {std::min(minX, o.minX), std::min(minY, o.minY), std::max(maxX, o.maxX), std::max(maxY, o.maxY),
-          [f, g](float x, float y) { return std::min(f(x, y), g(x, y)); }};
+          [f, g](float x, float y) { return std::min(f(x, y), g(x, y)); }, exact_ && o.exact_};
 }
 
 Sdf Sdf::Minus(const Sdf& o) const {
   Fn f = fn_, g = o.fn_;
-  return {minX, minY, maxX, maxY, [f, g](float x, float y) { return std::max(f(x, y), -g(x, y)); }};
+  return {minX, minY, maxX, maxY, [f, g](float x, float y) { return std::max(f(x, y), -g(x, y)); }, exact_ && o.exact_};
 }
 
 Sdf Sdf::Intersect(const Sdf& o) const {
   Fn f = fn_, g = o.fn_;
   return {std::max(minX, o.minX), std::max(minY, o.minY), std::min(maxX, o.maxX), std::min(maxY, o.maxY),
-          [f, g](float x, float y) { return std::max(f(x, y), g(x, y)); }};
+          [f, g](float x, float y) { return std::max(f(x, y), g(x, y)); }, exact_ && o.exact_};
 }
 
 }  // namespace plat

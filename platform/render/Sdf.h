@@ -13,11 +13,14 @@ class Sdf {
   using Fn = std::function<float(float x, float y)>;
 
   Sdf() = default;
-  Sdf(float minX, float minY, float maxX, float maxY, Fn fn)
-      : minX(minX), minY(minY), maxX(maxX), maxY(maxY), fn_(std::move(fn)) {}
+  // exact: fn is a true distance (it changes no faster than the point moves), so a painter
+  // may skip the pixels a distance sample proves to be all outside or all inside.
+  Sdf(float minX, float minY, float maxX, float maxY, Fn fn, bool exact = false)
+      : minX(minX), minY(minY), maxX(maxX), maxY(maxY), fn_(std::move(fn)), exact_(exact) {}
 
   float operator()(float x, float y) const { return fn_ ? fn_(x, y) : 1e9f; }
   explicit operator bool() const { return bool(fn_); }
+  bool exact() const { return exact_; }
 
   static Sdf Circle(Vector2 c, float r);
   static Sdf Ellipse(Vector2 c, float rx, float ry);
@@ -38,6 +41,7 @@ class Sdf {
 
  private:
   Fn fn_;
+  bool exact_ = false;
 };
 
 }  // namespace plat

@@ -163,6 +163,14 @@ void SpriteLibrary::GenerateInBackground() {
   for (unsigned t = 0; t < n; ++t) workers_.emplace_back(work);
 }
 
+void SpriteLibrary::Forget(const std::string& key) {
+  Entry* e = Find(key);
+  if (!e || !e->painter) return;
+  Hold(*e);
+  e->image.reset();
+  Release(*e, kEmpty);
+}
+
 int SpriteLibrary::generatedCount() const {
   int n = 0;
   for (const auto& [k, e] : entries_) n += e.state.load(std::memory_order_acquire) == kReady ? 1 : 0;

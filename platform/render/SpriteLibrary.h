@@ -46,6 +46,8 @@ class SpriteLibrary {
   // screen shows without waiting for all of them.
   void GenerateInBackground();
   int generatedCount() const;
+  // Drops a painted picture (not a registered image): it is painted again when next asked for.
+  void Forget(const std::string& key);
   ~SpriteLibrary();
 
  private:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/render/SpriteLibrary.h"
 
 namespace plat {
@@ -19,6 +21,7 @@ void TextureCache::Clear() {
     if (s.tex.texture) SDL_DestroyTexture(s.tex.texture);
   procedural_.clear();
   lru_.clear();
+  proceduralBytes_ = 0;
 }
 
 SDL_Texture* TextureCache::Upload(const RgbaImage& img) {
@@ -63,6 +66,14 @@ const TextureCache::Tex* TextureCache::Sprite(const std::string& key, float need
   return &levels[pick];
 }
 
+const TextureCache::Tex* TextureCache::SpriteSized(const std::string& key, int w, int h, bool flipX, bool flipY) {
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  const RgbaImage* base = SpriteLibrary::Get().Image(key);
+  if (!base) return nullptr;
+  const std::string slot = "sprite:" + key + "@" + std::to_string(w) + "x" + std::to_string(h) + (flipX ? "h" : "") + (flipY ? "v" : "");
+  return Procedural(slot, [&] { return base->Resized(w, h, flipX, flipY); });
+}
+
 const TextureCache::Tex* TextureCache::Procedural(const std::string& key, const std::function<RgbaImage()>& make) {
   if (auto it = procedural_.find(key); it != procedural_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second.pos);
@@ -71,14 +82,17 @@ const TextureCache::Tex* TextureCache::Procedural(const std::string& key, const 
   RgbaImage img = make();
   Tex t{Upload(img), img.width(), img.height(), 1};
   if (!t.texture) return nullptr;
-  while (procedural_.size() >= limit_ && !lru_.empty()) {
+  const size_t bytes = size_t(t.width) * size_t(t.height) * 4;
+  while ((procedural_.size() >= limit_ || proceduralBytes_ + bytes > kProceduralBytes) && !lru_.empty()) {
     auto old = procedural_.find(lru_.back());
     if (old != procedural_.end()) {
+      proceduralBytes_ -= size_t(old->second.tex.width) * size_t(old->second.tex.height) * 4;
       SDL_DestroyTexture(old->second.tex.texture);
       procedural_.erase(old);
     }
     lru_.pop_back();
   }
+  proceduralBytes_ += bytes;
   lru_.push_front(key);
   Slot& slot = procedural_[key];
   slot.tex = t;

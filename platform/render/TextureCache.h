@@ -1,7 +1,8 @@
 #pragma once
 // Textures of one SDL renderer: library sprites with a chain of halved copies (the level
 // nearest above the on-screen size is drawn, so small sprites stay smooth), and procedural
-// pictures (shapes at their pixel size) kept least-recently-used up to a limit.
+// pictures (shapes at their pixel size, sprites at their size on screen) kept
+// least-recently-used up to a limit.
 #include <functional>
 #include <list>
 #include <string>
@@ -31,6 +32,9 @@ class TextureCache {
   // nullptr for an unknown key. pxPerUnitNeeded: output pixels per design unit.
   const Tex* Sprite(const std::string& key, float pxPerUnitNeeded);
   const Tex* Procedural(const std::string& key, const std::function<RgbaImage()>& make);
+  // A library sprite resampled to exactly width x height pixels (mirrored as asked), so it is
+  // drawn as a plain copy; kept least-recently-used with the procedural pictures.
+  const Tex* SpriteSized(const std::string& key, int width, int height, bool flipX, bool flipY);
   SDL_Texture* Upload(const RgbaImage& image);
   size_t spriteCount() const { return sprites_.size(); }
   size_t proceduralCount() const { return procedural_.size(); }
@@ -42,8 +46,11 @@ class TextureCache {
     Tex tex;
     Lru::iterator pos;
   };
+  static constexpr size_t kProceduralBytes = size_t(24) << 20;  // of pixels kept at their screen size
+
   SDL_Renderer* renderer_;
   size_t limit_;
+  size_t proceduralBytes_ = 0;
   std::unordered_map<std::string, std::vector<Tex>> sprites_;
   Lru lru_;
   std::unordered_map<std::string, Slot> procedural_;

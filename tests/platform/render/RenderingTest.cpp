@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <set>
 #include <thread>
@@ -18,6 +19,9 @@
 #include "platform/render/CanvasGroup.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/Paint.h"
+#include "platform/render/Sdf.h"
+#include "platform/render/Raster.h"
 #include "platform/render/Image.h"
 #include "platform/render/RectMask.h"
 #include "platform/render/RectTransform.h"
@@ -171,49 +175,66 @@ TEST_F(RenderingTest, FrameIsDrawnAndRepeatsExactly) {
 
 // A window frame that redraws only what changed must show what a full redraw shows, and an
 // unchanged frame is not drawn at all.
+// Both with the pictures scaled by the renderer and with copies at their size on screen (as a
+// window draws them, once a picture has kept its size for a frame).
 TEST_F(RenderingTest, RedrawOfTheChangedPartsEqualsAFullRedraw) {
-  BuildScene();
-  Canvas* c = MakeCanvas("Top", 5);
-  auto* label = MakeUi<Text>("label", c->transform(), {-200, 500}, {500, 120});
-  label->text = "12";
-  auto* badge = MakeUi<Image>("badge", c->transform(), {300, -600}, {200, 200});
-  badge->sprite = "coin";
-  GameObject* mover = GameObject::Create("mover");
-  mover->transform()->localPosition = Vector3(-2, -3, 0);
-  mover->AddComponent<SpriteRenderer>()->sprite = "coin";
+  for (bool screenSized : {false, true}) {
+    SCOPED_TRACE(screenSized ? "screen-sized pictures" : "scaled pictures");
+    BuildScene();
+    Canvas* c = MakeCanvas("Top", 5);
+    auto* label = MakeUi<Text>("label", c->transform(), {-200, 500}, {500, 120});
+    label->text = "12";
+    auto* badge = MakeUi<Image>("badge", c->transform(), {300, -600}, {200, 200});
+    badge->sprite = "coin";
+    auto* tower = MakeUi<Image>("tower", c->transform(), {0, -100}, {420, 300});
+    tower->sprite = "floor_stone";
+    GameObject* mover = GameObject::Create("mover");
+    mover->transform()->localPosition = Vector3(-2, -3, 0);
+    mover->AddComponent<SpriteRenderer>()->sprite = "coin";
+    GameObject* flipped = GameObject::Create("flipped");
+    flipped->transform()->localPosition = Vector3(1, -1, 0);
+    flipped->AddComponent<SpriteRenderer>()->sprite = "e_1";
+    flipped->GetComponent<SpriteRenderer>()->flipX = true;
 
-  auto live = Renderer::CreateSoftware(270, 480);
-  ASSERT_TRUE(live);
-  EXPECT_TRUE(live->Render(true));
-  EXPECT_FALSE(live->Render(true)) << "nothing changed";
-  struct Change {
-    const char* what;
-    std::function<void()> apply;
-    bool partial;  // only the changed parts are drawn (a changed item list redraws everything)
-  };
-  const Change changes[] = {
-      {"sprite moved", [&] { mover->transform()->localPosition = Vector3(1.5f, 2, 0); }, true},
-      {"text changed", [&] { label->text = "1234"; }, true},
-      {"image tinted and moved", [&] {
-         badge->color = Color::Hex(0x40a0ff, 0.5f);
-         badge->GetComponent<RectTransform>()->anchoredPosition = {-300, -200};
-       }, false},
-      {"item hidden", [&] { badge->gameObject()->SetActive(false); }, false},
-  };
-  for (const Change& ch : changes) {
-    ch.apply();
-    EXPECT_TRUE(live->Render(true)) << ch.what;
-    RgbaImage got = live->ReadPixels();
-    auto full = Renderer::CreateSoftware(270, 480);
-    full->Render();
-    RgbaImage want = full->ReadPixels();
-    ASSERT_EQ(got.width(), want.width());
-    int worst = 0;
-    for (size_t i = 0; i < size_t(want.width()) * want.height() * 4; ++i)
-      worst = std::max(worst, std::abs(int(got.data()[i]) - int(want.data()[i])));
-    EXPECT_EQ(worst, 0) << ch.what;
-    if (ch.partial) {
-      EXPECT_LT(live->lastDrawCount(), full->lastDrawCount()) << ch.what;
+    auto live = Renderer::CreateSoftware(270, 480);
+    ASSERT_TRUE(live);
+    live->screenSized = screenSized;
+    EXPECT_TRUE(live->Render(true));
+    EXPECT_EQ(live->Render(true), screenSized) << "the pictures that kept their size are drawn at it";
+    EXPECT_FALSE(live->Render(true)) << "nothing changed";
+    struct Change {
+      const char* what;
+      std::function<void()> apply;
+      bool partial;  // only the changed parts are drawn (a changed item list redraws everything)
+    };
+    const Change changes[] = {
+        {"sprite moved", [&] { mover->transform()->localPosition = Vector3(1.5f, 2, 0); }, true},
+        {"sprite moved over the tower", [&] { mover->transform()->localPosition = Vector3(0.2f, -0.4f, 0); }, true},
+        {"flipped sprite moved", [&] { flipped->transform()->localPosition = Vector3(-1.3f, -0.2f, 0); }, true},
+        {"text changed", [&] { label->text = "1234"; }, true},
+        {"image tinted and moved", [&] {
+           badge->color = Color::Hex(0x40a0ff, 0.5f);
+           badge->GetComponent<RectTransform>()->anchoredPosition = {-300, -200};
+         }, false},
+        {"item hidden", [&] { badge->gameObject()->SetActive(false); }, false},
+    };
+    for (const Change& ch : changes) {
+      ch.apply();
+      EXPECT_TRUE(live->Render(true)) << ch.what;
+      RgbaImage got = live->ReadPixels();
+      auto full = Renderer::CreateSoftware(270, 480);
+      full->screenSized = screenSized;
+      full->Render();
+      full->Render();  // the sizes are held now, as in the live one
+      RgbaImage want = full->ReadPixels();
+      ASSERT_EQ(got.width(), want.width());
+      int worst = 0;
+      for (size_t i = 0; i < size_t(want.width()) * want.height() * 4; ++i)
+        worst = std::max(worst, std::abs(int(got.data()[i]) - int(want.data()[i])));
+      EXPECT_EQ(worst, 0) << ch.what;
+      if (ch.partial) {
+        EXPECT_LT(live->lastDrawCount(), full->lastDrawCount()) << ch.what;
+      }
     }
   }
 }
@@ -414,6 +435,76 @@ TEST(SpriteLibraryTest, EveryKeyPaintsAVisiblePicture) {
   }
 }
 
+// A painter skips pixels that a true distance proves outside, and fills without sampling those it
+// proves inside: every shape must come out exactly as when each pixel is sampled.
+TEST(RasterTest, SkippingByDistanceGivesTheSamePixelsAsSamplingEach) {
+  const auto sampled = [](const Sdf& s) {  // the same shape, not marked as a true distance
+    return Sdf(s.minX, s.minY, s.maxX, s.maxY, [s](float x, float y) { return s(x, y); });
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Raster&, const std::function<Sdf(const Sdf&)>&)> paint;
+  };
+  const Case cases[] = {
+      {"circle, radial paint",
+       [](Raster& r, auto& as) { r.Fill(as(Sdf::Circle({50, 40}, 33)), Paint::Radial({45, 35}, 40, Color::white(), Color::Hex(0x204080))); }},
+      {"star, vertical gradient",
+       [](Raster& r, auto& as) { r.Fill(as(Sdf::Star({60, 50}, 45, 20, 5)), Paint::Vertical(5, Color::Hex(0xffe040), 95, Color::Hex(0xc06010))); }},
+      {"rounded box minus a circle, grown",
+       [](Raster& r, auto& as) { r.Fill(as(Sdf::RoundRect(10, 10, 90, 60, 14).Minus(Sdf::Circle({70, 30}, 20)).Grown(3)), Color::Hex(0x30a050, 0.8f)); }},
+      {"turned capsule and a ring, on top of a fill",
+       [](Raster& r, auto& as) {
+         r.FillAll(Paint::Linear({0, 0}, Color::Hex(0x101010), {120, 100}, Color::Hex(0xf0f0f0)));
+         r.FillOnTop(as(Sdf::Capsule({20, 20}, {90, 70}, 9).Rotated({55, 45}, 30).Union(Sdf::Ring({55, 45}, 30, 6))), Color::Hex(0xff0000));
+       }},
+      {"blurred shadow under an outlined circle",
+       [](Raster& r, auto& as) {
+         r.Shadow(as(Sdf::Circle({60, 50}, 30)), Color(0, 0, 0, 0.4f), {4, 6}, 12);
+         r.FillOutlined(as(Sdf::Circle({60, 50}, 30)), Color::Hex(0x4080ff), Color::black(), 4);
+       }},
+  };
+  for (float scale : {0.5f, 1.0f, 1.5f}) {
+    for (const Case& c : cases) {
+      Raster fast(120, 100, scale), slow(120, 100, scale);
+      c.paint(fast, [](const Sdf& s) { return s; });
+      c.paint(slow, sampled);
+      const RgbaImage a = fast.ToImage(), b = slow.ToImage();
+      ASSERT_EQ(a.width(), b.width());
+      EXPECT_TRUE(std::equal(a.data(), a.data() + size_t(a.width()) * a.height() * 4, b.data())) << c.what << " at " << scale;
+    }
+  }
+}
+
+// Pictures drawn at their size on screen are resampled by area (smaller) or between pixel
+// centres (larger), weighted by alpha, and mirrored when asked.
+TEST(RasterTest, ResizedAveragesByAreaAndAlphaAndMirrors) {
+  RgbaImage img(4, 2);  // left half opaque red, right half clear
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) std::copy_n(std::array<uint8_t, 4>{255, 0, 0, 255}.data(), 4, img.At(x, y));
+  struct Case {
+    int w, h;
+    bool flipX;
+    int x, y;
+    std::array<uint8_t, 4> want;
+  };
+  const Case cases[] = {
+      {2, 1, false, 0, 0, {255, 0, 0, 255}},  // a half of each: the red side stays red
+      {2, 1, false, 1, 0, {0, 0, 0, 0}},
+      {2, 1, true, 0, 0, {0, 0, 0, 0}},       // mirrored
+      {1, 1, false, 0, 0, {255, 0, 0, 128}},  // clear pixels thin it out, they do not darken it
+      {8, 2, false, 0, 1, {255, 0, 0, 255}},  // larger
+      {8, 2, false, 7, 0, {0, 0, 0, 0}},
+      {4, 2, false, 1, 1, {255, 0, 0, 255}},  // same size: a copy
+  };
+  for (const Case& c : cases) {
+    const RgbaImage out = img.Resized(c.w, c.h, c.flipX);
+    ASSERT_EQ(out.width(), c.w);
+    ASSERT_EQ(out.height(), c.h);
+    const uint8_t* p = out.At(c.x, c.y);
+    EXPECT_EQ((std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}), c.want) << c.w << "x" << c.h << " at " << c.x;
+  }
+}
+
 // A window starts before every picture is painted: a picture asked for (or replaced) while the
 // workers paint must come back whole, never half painted or painted over.
 TEST(SpriteLibraryTest, PicturesAskedForWhileWorkersPaintAreWhole) {
@@ -437,7 +528,9 @@ TEST(SpriteLibraryTest, PicturesAskedForWhileWorkersPaintAreWhole) {
     const int w = i == 23 ? 8 : 40, h = i == 23 ? 8 : 30;
     ASSERT_EQ(img->width(), w);
     EXPECT_EQ(img->CountVisible(), w * h);
-    if (i != 23) EXPECT_EQ(img->At(w / 2, h / 2)[2], 0x99);
+    if (i != 23) {
+      EXPECT_EQ(img->At(w / 2, h / 2)[2], 0x99);
+    }
   }
   lib.GenerateAll();  // joins the workers
   EXPECT_EQ(lib.Image(keys[23])->width(), 8) << "a worker painted over the replacement";
