@@ -20,12 +20,9 @@ int FrontEnd::Run(const FrontEndOptions& o) {
     return 2;
   }
   if (!renderer_ && !Open(o)) return 1;
-  // A window shows its first screen at once: the pictures it needs are painted first, the
-  // rest meanwhile on worker threads. Headless runs paint everything before the first step.
-  if (window_)
-    SpriteLibrary::Get().GenerateInBackground();
-  else
-    SpriteLibrary::Get().GenerateAll();
+  // A window shows its first screen at once: the pictures it needs are painted as it draws
+  // them, the rest on worker threads once it is up. Headless runs paint everything first.
+  if (!window_) SpriteLibrary::Get().GenerateAll();
   Engine& engine = Engine::Get();
   HeadlessRunner fixed(1.0 / 60.0);
   const long long frameLimit = o.frames ? *o.frames : o.seconds ? std::llround(*o.seconds * 60.0) : -1;
@@ -46,6 +43,7 @@ int FrontEnd::Run(const FrontEndOptions& o) {
     ++frame;
     if (window_) {
       Draw();
+      if (frame == 1) SpriteLibrary::Get().GenerateInBackground();
       // Pace the window when vsync does not: the game's frame rate, else the cap.
       int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : o.fpsCap;
       if (fps > 0) {

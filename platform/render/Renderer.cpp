@@ -174,6 +174,7 @@ bool Renderer::Render(bool onlyIfChanged) {
   const uint64_t signature = FrameSignature::Of(items, ow, oh, colors);
   const bool same = drawn_ && signature == lastSignature_;
   const bool upgrades = std::find(itemUnheld_.begin(), itemUnheld_.end(), true) != itemUnheld_.end();
+  resampleBudget_ = kResamplePerFrame;
   if (onlyIfChanged && same && !upgrades) return false;
 
   ScreenFit f = ScreenFit::ForOutput(ow, oh);
@@ -580,8 +581,11 @@ bool Renderer::PutAtScreenSize(const void* component, const std::string& sprite,
     unheld_ = true;
     return false;
   }
-  const TextureCache::Tex* tex = textures_->SpriteSized(sprite, w, h, mirrored != flipX, flipY);
-  if (!tex) return false;
+  const TextureCache::Tex* tex = textures_->SpriteSized(sprite, w, h, mirrored != flipX, flipY, &resampleBudget_);
+  if (!tex) {
+    unheld_ = true;  // the frame's budget for new copies is spent: the next frame makes it
+    return false;
+  }
   Tint(tex->texture, tint, alpha);
   const SDL_FRect dst{float(std::lround(at.x)), float(std::lround(at.y)), float(w), float(h)};
   Put(tex->texture, nullptr, dst, 0, false, false, false);

@@ -94,6 +94,10 @@ class Renderer {
   bool unheld_ = false;
   bool measuring_ = false;  // the draw calls only grow box_
   float box_[4] = {};
+  // New screen-sized copies are spread over frames (source pixels per frame), so a new screen
+  // does not make them all in one frame.
+  static constexpr long kResamplePerFrame = 300000;
+  long resampleBudget_ = kResamplePerFrame;
   std::unordered_map<const void*, uint64_t> heldSizes_;  // each picture's last size on screen (w << 32 | h)
 };
 

@@ -66,11 +66,21 @@ const TextureCache::Tex* TextureCache::Sprite(const std::string& key, float need
   return &levels[pick];
 }
 
-const TextureCache::Tex* TextureCache::SpriteSized(const std::string& key, int w, int h, bool flipX, bool flipY) {
+std::string TextureCache::SizedKey(const std::string& key, int w, int h, bool flipX, bool flipY) {
+  return "sprite:" + key + "@" + std::to_string(w) + "x" + std::to_string(h) + (flipX ? "h" : "") + (flipY ? "v" : "");
+}
+
+const TextureCache::Tex* TextureCache::SpriteSized(const std::string& key, int w, int h, bool flipX, bool flipY, long* budget) {
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   const RgbaImage* base = SpriteLibrary::Get().Image(key);
   if (!base) return nullptr;
-  const std::string slot = "sprite:" + key + "@" + std::to_string(w) + "x" + std::to_string(h) + (flipX ? "h" : "") + (flipY ? "v" : "");
+  // Painted at that size already: the sprite's own texture.
+  if (base->width() == w && base->height() == h && !flipX && !flipY) return Sprite(key, 1e30f);
+  const std::string slot = SizedKey(key, w, h, flipX, flipY);
+  if (budget != nullptr && procedural_.find(slot) == procedural_.end()) {
+    if (*budget <= 0) return nullptr;
+    *budget -= long(base->width()) * base->height();  // at least one a frame, however big
+  }
   return Procedural(slot, [&] { return base->Resized(w, h, flipX, flipY); });
 }
 

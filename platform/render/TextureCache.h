@@ -34,13 +34,16 @@ class TextureCache {
   const Tex* Procedural(const std::string& key, const std::function<RgbaImage()>& make);
   // A library sprite resampled to exactly width x height pixels (mirrored as asked), so it is
   // drawn as a plain copy; kept least-recently-used with the procedural pictures.
-  const Tex* SpriteSized(const std::string& key, int width, int height, bool flipX, bool flipY);
+  // budget: source pixels new copies may still cost this frame (taken from it); nullptr once
+  // it is spent.
+  const Tex* SpriteSized(const std::string& key, int width, int height, bool flipX, bool flipY, long* budget = nullptr);
   SDL_Texture* Upload(const RgbaImage& image);
   size_t spriteCount() const { return sprites_.size(); }
   size_t proceduralCount() const { return procedural_.size(); }
   void Clear();
 
  private:
+  static std::string SizedKey(const std::string& key, int w, int h, bool flipX, bool flipY);
   using Lru = std::list<std::string>;
   struct Slot {
     Tex tex;

@@ -200,7 +200,10 @@ TEST_F(RenderingTest, RedrawOfTheChangedPartsEqualsAFullRedraw) {
     ASSERT_TRUE(live);
     live->screenSized = screenSized;
     EXPECT_TRUE(live->Render(true));
-    EXPECT_EQ(live->Render(true), screenSized) << "the pictures that kept their size are drawn at it";
+    // Pictures that kept their size are drawn again at it, a few per frame.
+    int upgrades = 0;
+    while (live->Render(true) && upgrades < 50) ++upgrades;
+    EXPECT_EQ(upgrades > 0, screenSized);
     EXPECT_FALSE(live->Render(true)) << "nothing changed";
     struct Change {
       const char* what;
@@ -221,11 +224,11 @@ TEST_F(RenderingTest, RedrawOfTheChangedPartsEqualsAFullRedraw) {
     for (const Change& ch : changes) {
       ch.apply();
       EXPECT_TRUE(live->Render(true)) << ch.what;
+      for (int i = 0; i < 10 && live->Render(true);) ++i;  // a moved picture's new size is taken up
       RgbaImage got = live->ReadPixels();
       auto full = Renderer::CreateSoftware(270, 480);
       full->screenSized = screenSized;
-      full->Render();
-      full->Render();  // the sizes are held now, as in the live one
+      for (int i = 0; i < 10; ++i) full->Render();  // the sizes are held now, as in the live one
       RgbaImage want = full->ReadPixels();
       ASSERT_EQ(got.width(), want.width());
       int worst = 0;
