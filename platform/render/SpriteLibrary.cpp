@@ -140,11 +140,15 @@ std::vector<std::string> SpriteLibrary::Keys() const {
 }
 
 void SpriteLibrary::GenerateAll() {
-  GenerateInBackground();
+  StartWorkers(8);
   JoinWorkers();
 }
 
-void SpriteLibrary::GenerateInBackground() {
+// Two workers beside a running game: each holds a picture's float canvas (8 MB for a
+// background) and its own allocator arena, and the splash gives them the time.
+void SpriteLibrary::GenerateInBackground() { StartWorkers(2); }
+
+void SpriteLibrary::StartWorkers(unsigned most) {
   JoinWorkers();
   // Painters are independent pure functions, so the pictures are painted in parallel; each
   // one by whichever thread claims it first (the list is fixed before the workers start).
@@ -159,7 +163,7 @@ void SpriteLibrary::GenerateInBackground() {
       if (e.state.compare_exchange_strong(s, kPainting, std::memory_order_acq_rel)) Paint(e);
     }
   };
-  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, most);
   for (unsigned t = 0; t < n; ++t) workers_.emplace_back(work);
 }
 

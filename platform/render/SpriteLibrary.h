@@ -41,7 +41,7 @@ class SpriteLibrary {
   const RgbaImage* Image(const std::string& key);      // nullptr when unknown
   std::vector<std::string> Keys() const;               // sorted, aliases included
   void GenerateAll();
-  // Paints the pictures not painted yet on worker threads and returns at once; a picture
+  // Paints the pictures not painted yet on two worker threads and returns at once; a picture
   // asked for meanwhile is painted (or waited for) by the asking thread, so the first
   // screen shows without waiting for all of them.
   void GenerateInBackground();
@@ -65,6 +65,7 @@ class SpriteLibrary {
   static const RgbaImage* Await(Entry& e);  // claims and paints it, or waits for its painter
   static void Hold(Entry& e);         // waits for its painter, then keeps workers off it
   static void Release(Entry& e, int state);
+  void StartWorkers(unsigned most);
   void JoinWorkers();
   const Entry* Find(const std::string& key) const;
   Entry* Find(const std::string& key);

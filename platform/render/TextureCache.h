@@ -49,7 +49,7 @@ class TextureCache {
     Tex tex;
     Lru::iterator pos;
   };
-  static constexpr size_t kProceduralBytes = size_t(24) << 20;  // of pixels kept at their screen size
+  static constexpr size_t kProceduralBytes = size_t(8) << 20;  // of pixels kept at their screen size
 
   SDL_Renderer* renderer_;
   size_t limit_;
