@@ -56,9 +56,12 @@ void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const Placement&
     SDL_RenderCopyExF(r, t, src, &p.dst, p.angle, nullptr, SDL_RendererFlip(flip));
 }
 
-void Tint(SDL_Texture* t, Color c, float alpha) {
-  SDL_SetTextureColorMod(t, c.R8(), c.G8(), c.B8());
-  SDL_SetTextureAlphaMod(t, Color(0, 0, 0, c.a * alpha).A8());
+// An opaque picture drawn fully opaque is a plain copy: blending every pixel would only cost.
+void Tint(const TextureCache::Tex& t, Color c, float alpha) {
+  SDL_SetTextureColorMod(t.texture, c.R8(), c.G8(), c.B8());
+  const uint8_t a = Color(0, 0, 0, c.a * alpha).A8();
+  SDL_SetTextureAlphaMod(t.texture, a);
+  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // A clip rectangle in reference screen pixels as whole output pixels (edges rounded, so a
@@ -257,6 +260,7 @@ bool Renderer::Render(bool onlyIfChanged) {
   SDL_FRect picRect{pic.x, pic.y, pic.width, pic.height};
   for (const SDL_Rect& area : areas) {
     SDL_RenderSetClipRect(renderer_, partial ? &area : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque fills: plain stores
     SDL_SetRenderDrawColor(renderer_, letterbox.R8(), letterbox.G8(), letterbox.B8(), 255);
     if (partial)
       SDL_RenderFillRect(renderer_, &area);
@@ -264,6 +268,7 @@ bool Renderer::Render(bool onlyIfChanged) {
       SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
     SDL_RenderFillRectF(renderer_, &picRect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Rect limit = picClip;
     if (partial && !SDL_IntersectRect(&picClip, &area, &limit)) continue;
     SDL_Rect current{-1, -1, -1, -1};
@@ -390,7 +395,7 @@ void Renderer::DrawImage(const DrawItem& item) {
   float pxPerUnit = std::max(std::fabs(r.width) * m.ScaleX() / native.x, std::fabs(r.height) * m.ScaleY() / native.y);
   const TextureCache::Tex* tex = textures_->Sprite(img->sprite, pxPerUnit);
   if (!tex) return;
-  Tint(tex->texture, img->color, item.alpha);
+  Tint(*tex, img->color, item.alpha);
   float sx = float(tex->width) / native.x, sy = float(tex->height) / native.y;  // texture px per unit
 
   if (img->type == Image::Type::Sliced) {
@@ -561,7 +566,7 @@ void Renderer::DrawSprite(const DrawItem& item) {
   if (PutAtScreenSize(sr, sr->sprite, p.dst, p.angle, p.mirrored, sr->color, item.alpha, sr->flipX, sr->flipY)) return;
   const TextureCache::Tex* tex = textures_->Sprite(sr->sprite, pxPerUnit);
   if (!tex) return;
-  Tint(tex->texture, sr->color, item.alpha);
+  Tint(*tex, sr->color, item.alpha);
   Put(tex->texture, nullptr, p.dst, p.angle, p.mirrored, sr->flipX, sr->flipY);
   ++lastDrawCount_;
 }
@@ -586,7 +591,7 @@ bool Renderer::PutAtScreenSize(const void* component, const std::string& sprite,
     unheld_ = true;  // the frame's budget for new copies is spent: the next frame makes it
     return false;
   }
-  Tint(tex->texture, tint, alpha);
+  Tint(*tex, tint, alpha);
   const SDL_FRect dst{float(std::lround(at.x)), float(std::lround(at.y)), float(w), float(h)};
   Put(tex->texture, nullptr, dst, 0, false, false, false);
   ++lastDrawCount_;

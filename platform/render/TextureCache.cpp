@@ -8,6 +8,15 @@
 
 namespace plat {
 
+namespace {
+bool Opaque(const RgbaImage& img) {
+  const uint8_t* p = img.data();
+  for (size_t i = 3, n = size_t(img.width()) * size_t(img.height()) * 4; i < n; i += 4)
+    if (p[i] != 255) return false;
+  return !img.empty();
+}
+}  // namespace
+
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t limit) : renderer_(renderer), limit_(limit < 8 ? 8 : limit) {}
 
 TextureCache::~TextureCache() { Clear(); }
@@ -48,7 +57,7 @@ const TextureCache::Tex* TextureCache::Sprite(const std::string& key, float need
     float ppu = lib.PixelsPerUnit(key);
     RgbaImage level = *base;
     while (true) {
-      Tex t{Upload(level), level.width(), level.height(), ppu};
+      Tex t{Upload(level), level.width(), level.height(), ppu, Opaque(level)};
       if (!t.texture) break;
       levels.push_back(t);
       if (level.width() <= 8 || level.height() <= 8) break;
@@ -90,7 +99,7 @@ const TextureCache::Tex* TextureCache::Procedural(const std::string& key, const 
     return &it->second.tex;
   }
   RgbaImage img = make();
-  Tex t{Upload(img), img.width(), img.height(), 1};
+  Tex t{Upload(img), img.width(), img.height(), 1, Opaque(img)};
   if (!t.texture) return nullptr;
   const size_t bytes = size_t(t.width) * size_t(t.height) * 4;
   while ((procedural_.size() >= limit_ || proceduralBytes_ + bytes > kProceduralBytes) && !lru_.empty()) {

@@ -22,6 +22,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     float pxPerUnit = 1;  // texture pixels per design unit
+    bool opaque = false;  // every pixel fully opaque: drawn untinted, a copy needs no blending
   };
 
   explicit TextureCache(SDL_Renderer* renderer, size_t proceduralLimit = 256);
