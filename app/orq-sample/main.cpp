@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/net/HttpClient.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
       plat::Settings::GetOr(orq::ORQService::SETTING_APP_ID, "").empty())
     return Usage();
 
+  plat::PlatformHost host;  // its services end after the engine's last frame, in reverse order
   auto& engine = plat::Engine::Get();
   plat::FrameHook poll =
       engine.AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); }, plat::FramePriority::kNetwork);

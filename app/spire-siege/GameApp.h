@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/spire-siege/AppOptions.h"
+#include "platform/host/PlatformHost.h"
 
 namespace plat {
 class GameObject;
@@ -32,6 +33,8 @@ class GameApp {
   bool ApplyOptions(std::string& error);
   int RunFrontEnd();
   const AppOptions& options_;
+  // First in, last out: the platform's services outlive everything else of the app.
+  plat::PlatformHost host_;
   std::unique_ptr<ScriptedPlay> script_;
   std::unique_ptr<InputScript> input_;  // --input-script, read before the run
 };

@@ -127,9 +127,4 @@ void TweenRunner::Clear() {
   R().tweens.clear();
 }
 
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Tweens, [] { TweenRunner::KillAll(); });
-}  // namespace
-
 }  // namespace plat

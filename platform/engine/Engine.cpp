@@ -100,9 +100,4 @@ void Engine::Reset() {
   Time::ResetClock();
 }
 
-void Engine::ResetAll() {
-  Reset();
-  services_.ResetAll();
-}
-
 }  // namespace plat

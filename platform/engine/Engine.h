@@ -12,7 +12,6 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ObjectRegistry.h"
 #include "platform/engine/SceneStack.h"
-#include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 
 namespace plat {
@@ -53,9 +52,8 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   // For tests: destroys every object (OnDisable/OnDestroy run), forgets scenes, builders,
   // listeners, hooks, queued main-thread jobs and resets the clock. Not inside a frame.
+  // PlatformHost::ResetAll calls it before it puts the platform's services back.
   void Reset();
-  // For tests: Reset, then every enlisted platform service back to its first state.
-  void ResetAll();
 
   // Errors escaping callbacks, routines and main-thread jobs end up here; the default
   // handler writes to stderr. The app points it at its log.
@@ -70,7 +68,6 @@ class Engine {
   // The parts, for the engine's own classes (their mutating calls are private to those).
   ObjectRegistry& registry() { return objects_; }
   SceneStack& scenes() { return scenes_; }
-  Services& services() { return services_; }
 
  private:
   Engine();
@@ -82,7 +79,6 @@ class Engine {
 
   // Declared before the objects: components may drop their hooks and report as they go.
   ErrorReporter errors_;
-  Services services_;
   FrameLoop loop_{errors_};
   SceneStack scenes_{errors_, objects_};
   ObjectRegistry objects_{errors_, scenes_};

@@ -186,9 +186,4 @@ void Input::Reset() {
   s.order = std::move(order);
 }
 
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Input, [] { Input::Reset(); });
-}  // namespace
-
 }  // namespace plat

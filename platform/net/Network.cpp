@@ -6,7 +6,6 @@
 
 #include <mutex>
 
-#include "platform/engine/Engine.h"
 
 namespace plat {
 namespace {
@@ -108,10 +107,5 @@ void Network::Reset() {
   s.failedAt.reset();
   s.probedAt.reset();
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Network, [] { Network::Reset(); });
-}  // namespace
 
 }  // namespace plat

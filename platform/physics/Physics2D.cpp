@@ -361,9 +361,4 @@ void Physics2D::ResetSettings() {
   w.hitTriggers = true;
 }
 
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Physics, [] { Physics2D::ResetSettings(); });
-}  // namespace
-
 }  // namespace plat

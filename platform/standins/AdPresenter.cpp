@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/engine/Engine.h"
 #include "platform/standins/StandinSettings.h"
 
 namespace plat {
@@ -42,10 +41,5 @@ void AdPresenter::ShowFullScreen(const FullScreenAdSpec& ad, std::function<void(
 void AdPresenter::SetBanner(const std::string& owner, const std::string& adUnitId, bool visible, bool collapsible) {
   if (g_view != nullptr) g_view->SetBanner(owner, adUnitId, visible, collapsible);
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Standins, [] { AdPresenter::Reset(); });
-}  // namespace
 
 }  // namespace plat

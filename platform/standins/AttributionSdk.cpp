@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/standins/StandinSettings.h"
 #include "platform/system/DeviceInfo.h"
@@ -62,10 +61,5 @@ void AttributionSdk::TrackAdRevenue(const AttributionAdRevenue& r) {
                       {"placement", r.adRevenuePlacement}};
   ServiceLog::Append(kService, json::Dump(line));
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Standins, [] { AttributionSdk::Get().Reset(); });
-}  // namespace
 
 }  // namespace plat

@@ -1,6 +1,5 @@
 #include "platform/standins/CloudServices.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/standins/StandinSettings.h"
 #include "platform/system/DeviceInfo.h"
@@ -65,10 +64,5 @@ void CloudServices::SignInWithCredential(const SignInCredential& credential, std
     if (done) done(result);
   });
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Standins, [] { CloudServices::Get().Reset(); });
-}  // namespace
 
 }  // namespace plat

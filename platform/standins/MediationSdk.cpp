@@ -1,6 +1,5 @@
 #include "platform/standins/MediationSdk.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/standins/AdPresenter.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/standins/StandinSettings.h"
@@ -203,10 +202,5 @@ int MediationSdk::LoadRequests(const std::string& adUnitId) const {
   auto it = units_.find(adUnitId);
   return it == units_.end() ? 0 : it->second.loads;
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Standins, [] { MediationSdk::Get().Reset(); });
-}  // namespace
 
 }  // namespace plat

@@ -1,6 +1,5 @@
 #include "platform/standins/MobileAds.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/standins/ServiceLog.h"
 #include "platform/standins/StandinSettings.h"
 #include "platform/system/Json.h"
@@ -48,10 +47,5 @@ void MobileAds::Record(const std::string& what, const std::string& adUnitId, con
   if (!extra.empty()) line["detail"] = extra;
   ServiceLog::Append("mobile_ads", json::Dump(line));
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Standins, [] { MobileAds::Reset(); });
-}  // namespace
 
 }  // namespace plat

@@ -1,6 +1,5 @@
 #include "platform/standins/RemoteConfig.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/standins/StandinSettings.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/FileReader.h"
@@ -102,10 +101,5 @@ std::string RemoteConfig::GetValue(const std::string& key) {
   auto it = active_->find(key);
   return it == active_->end() ? std::string() : it->second;
 }
-
-namespace {
-// Engine::ResetAll puts it back for the next test.
-[[maybe_unused]] const bool kEnlisted = Engine::Get().services().Enlist(Service::Standins, [] { RemoteConfig::Get().Reset(); });
-}  // namespace
 
 }  // namespace plat

@@ -21,7 +21,7 @@
 namespace adstest {
 
 void AdsFixture::SetUp() {
-  plat::Engine::Get().ResetAll();
+  host.ResetAll();
   plat::Settings::Clear();
   plat::StandinSettings::Reset();
   plat::StandinSettings::ads().latency = 0;
@@ -36,7 +36,7 @@ void AdsFixture::SetUp() {
 }
 
 void AdsFixture::TearDown() {
-  plat::Engine::Get().ResetAll();
+  host.ResetAll();
   plat::Log::RemoveListener(listener_);
   plat::WallClock::Reset();
   plat::Settings::Clear();

@@ -14,11 +14,13 @@
 #include "game/data/DataController.h"
 #include "game/services/PlayerClassifyController.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 
 namespace adstest {
 
 class AdsFixture : public ::testing::Test {
  protected:
+  plat::PlatformHost host;  // before every member that holds platform objects
   void SetUp() override;
   void TearDown() override;
 

@@ -67,7 +67,7 @@ void PlayFixture::TearDown() {
   }
   driver_.reset();
   if (MessageManager::Instance) MessageManager::Instance->ForgetHandle(recorder_.get());
-  plat::Engine::Get().ResetAll();
+  host.ResetAll();
   plat::Log::RemoveListener(logListener_);
   plat::DataFolder::SetRoot({});
   std::error_code ec;

@@ -10,6 +10,7 @@
 
 #include "game/play/IMessageHandle.h"
 #include "game/play/LevelPlayDriver.h"
+#include "platform/host/PlatformHost.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ class TowerEnemy;
 
 class PlayFixture : public ::testing::Test {
  protected:
+  plat::PlatformHost host;  // before every member that holds platform objects
   struct Stamp {
     std::string text;
     double time;

@@ -18,7 +18,7 @@
 namespace servicestest {
 
 void ServicesFixture::SetUp() {
-  plat::Engine::Get().ResetAll();
+  host.ResetAll();
   poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
                                       plat::FramePriority::kNetwork);
   plat::Settings::Clear();
@@ -35,7 +35,7 @@ void ServicesFixture::SetUp() {
 }
 
 void ServicesFixture::TearDown() {
-  plat::Engine::Get().ResetAll();
+  host.ResetAll();
   plat::HttpClient::Main().Shutdown();
   plat::Log::RemoveListener(listener_);
   plat::WallClock::Reset();

@@ -10,11 +10,13 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 
 namespace servicestest {
 
 class ServicesFixture : public ::testing::Test {
  protected:
+  plat::PlatformHost host;  // before every member that holds platform objects
   void SetUp() override;
   void TearDown() override;
   void Restart() {

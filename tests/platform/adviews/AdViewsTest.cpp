@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Canvas.h"
@@ -41,9 +42,10 @@ constexpr const char* kRewarded = "rewarded-unit";
 
 class AdViewsTest : public ::testing::Test {
  protected:
+  plat::PlatformHost host;
   void SetUp() override {
     Log::SetConsole(false);
-    Engine::Get().ResetAll();
+    host.ResetAll();
     Settings::Clear();
     StandinSettings::Reset();
     StandinSettings::ads().latency = 0;
@@ -53,7 +55,7 @@ class AdViewsTest : public ::testing::Test {
     DataFolder::SetRoot(dir_);
   }
   void TearDown() override {
-    Engine::Get().ResetAll();
+    host.ResetAll();
     Settings::Clear();
     StandinSettings::Reset();
     DataFolder::SetRoot({});

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Canvas.h"
@@ -25,15 +26,16 @@ namespace {
 
 class FrontEndTest : public ::testing::Test {
  protected:
+  plat::PlatformHost host;
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     Log::SetConsole(false);
-    Engine::Get().ResetAll();
+    host.ResetAll();
   }
   void TearDown() override {
-    Engine::Get().ResetAll();
+    host.ResetAll();
   }
 
   // A full-screen background and one button low on the screen.

@@ -174,23 +174,3 @@ TEST_F(InputTest, WithoutACameraNothingIsPicked) {
 }
 
 }  // namespace
-
-namespace {
-
-// One call puts back the services a test touched, here input and physics, which enlist themselves.
-TEST_F(InputTest, ResetAllPutsInputAndPhysicsBack) {
-  const int mask = plat::Input::raycastLayerMask();
-  Pad("pad", 0, 0);
-  plat::Physics2D::IgnoreLayerCollision(3, 4);
-  plat::Input::SetRaycastLayerMask(1);
-  plat::Input::InjectPointerDown(540, 960);
-  runner.RunFrames(1);
-  ASSERT_TRUE(plat::Input::GetMouseButton(0));
-  plat::Engine::Get().ResetAll();
-  EXPECT_FALSE(plat::Input::GetMouseButton(0));
-  EXPECT_EQ(plat::Input::raycastLayerMask(), mask);
-  EXPECT_FALSE(plat::Physics2D::GetIgnoreLayerCollision(3, 4));
-  EXPECT_EQ(plat::Engine::Get().objectCount(), 0u);
-}
-
-}  // namespace

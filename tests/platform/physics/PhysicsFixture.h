@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/ContactListener2D.h"
@@ -36,12 +37,13 @@ class ContactLog : public plat::Component, public plat::ContactListener2D {
 
 class PhysicsTest : public ::testing::Test {
  protected:
+  plat::PlatformHost host;
   void SetUp() override {
-    plat::Engine::Get().ResetAll();
+    host.ResetAll();
     plat::Engine::Get().SetErrorHandler([this](std::string_view m) { errors.emplace_back(m); });
   }
   void TearDown() override {
-    plat::Engine::Get().ResetAll();
+    host.ResetAll();
     plat::Engine::Get().SetErrorHandler(nullptr);
     EXPECT_EQ(plat::Physics2D::colliderCount(), 0);
     EXPECT_EQ(plat::Physics2D::contactCount(), 0);

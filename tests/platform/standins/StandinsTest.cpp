@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/standins/AdPresenter.h"
 #include "platform/standins/AttributionSdk.h"
 #include "platform/standins/CloudServices.h"
@@ -23,8 +24,9 @@ namespace {
 
 class StandinsTest : public ::testing::Test {
  protected:
+  plat::PlatformHost host;
   void SetUp() override {
-    plat::Engine::Get().ResetAll();
+    host.ResetAll();
     plat::Settings::Clear();
     plat::StandinSettings::Reset();
     plat::Log::SetConsole(false);
@@ -34,7 +36,7 @@ class StandinsTest : public ::testing::Test {
     plat::DataFolder::SetRoot(dir);
   }
   void TearDown() override {
-    plat::Engine::Get().ResetAll();
+    host.ResetAll();
     plat::Settings::Clear();
     plat::StandinSettings::Reset();
     plat::DataFolder::SetRoot({});

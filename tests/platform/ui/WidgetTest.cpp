@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/UiRaycast.h"
@@ -28,16 +29,17 @@ namespace {
 
 class WidgetTest : public ::testing::Test {
  protected:
+  plat::PlatformHost host;
   void SetUp() override {
     Log::SetConsole(false);
-    Engine::Get().ResetAll();
+    host.ResetAll();
     Screen::SetResolution(Screen::kReferenceWidth, Screen::kReferenceHeight);
     GameObject* c = GameObject::Create("Canvas");
     c->AddComponent<Canvas>();
     canvas = c->transform();
   }
   void TearDown() override {
-    Engine::Get().ResetAll();
+    host.ResetAll();
   }
 
   template <class T>

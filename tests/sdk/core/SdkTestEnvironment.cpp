@@ -21,7 +21,7 @@
 namespace orq::test {
 
 void SdkTestEnvironment::SetUp() {
-  plat::Engine::Get().ResetAll();
+  host.ResetAll();
   poll_ = plat::Engine::Get().AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); },
                                       plat::FramePriority::kNetwork);
   plat::Log::SetConsole(false);
@@ -50,7 +50,7 @@ void SdkTestEnvironment::SetUp() {
 }
 
 void SdkTestEnvironment::TearDown() {
-  plat::Engine::Get().ResetAll();  // destroys the SDK component: its senders stop
+  host.ResetAll();  // destroys the SDK component: its senders stop
   plat::HttpClient::Main().Shutdown();
   if (server) server->Stop();
   server.reset();

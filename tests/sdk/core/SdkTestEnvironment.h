@@ -13,6 +13,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/host/PlatformHost.h"
 #include "server/OrqServer.h"
 #include "sdk/core/ORQCore.h"
 
@@ -20,6 +21,7 @@ namespace orq::test {
 
 class SdkTestEnvironment : public ::testing::Test {
  protected:
+  plat::PlatformHost host;  // before every member that holds platform objects
   void SetUp() override;
   void TearDown() override;
 
