@@ -51,7 +51,7 @@ std::string ConsoleDay::ToText(int day) {
   const unsigned mp = (5 * doy + 2) / 153;
   const unsigned d = doy - (153 * mp + 2) / 5 + 1;
   const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  char buf[16];
+  char buf[32];  // room for any int year: the compiler cannot see m and d stay two digits
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", y0 + (m <= 2), m, d);
   return buf;
 }
