@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
       engine.AddHook(plat::FramePhase::BeginFrame, [] { plat::HttpClient::Main().Poll(); }, plat::FramePriority::kNetwork);
   plat::HeadlessRunner runner;
   auto* core = plat::GameObject::Create("ORQObject")->AddComponent<orq::ORQCore>();
+  orq::ORQAnalytics::Attach(*core);
   runner.RunFrames(1);
 
   std::cout << "backend  " << orq::DomainHelper::domainORQ << "\n";

@@ -66,6 +66,7 @@ struct Session {
     if (https) plat::Settings::Set(orq::ORQService::SETTING_CA_FILE, ORQ_BENCH_CERT_DIR "/server.crt");
     orq::Constants::ResetDefaults();
     core = plat::GameObject::Create("ORQObject")->AddComponent<orq::ORQCore>();
+    orq::ORQAnalytics::Attach(*core);
     runner.RunFrames(1);
     core->Init();
     auto deadline = Clock::now() + std::chrono::seconds(5);

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   ConfigureSdk(options);
   Frame frame(options.window);
   auto* core = plat::GameObject::Create("ORQ")->AddComponent<orq::ORQCore>();
+  orq::ORQAnalytics::Attach(*core);  // the duration trackers and play-time events
 
   // Step 2: configuration, then login (Init logs in when orq.autoLogin is on, the default).
   enum class Stage { Config, Login, Play, Score, Board, Done, Failed } stage = Stage::Config;

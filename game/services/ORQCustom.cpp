@@ -30,6 +30,8 @@ int MaxLevel() { return DataController::Instance ? DataController::Instance->gam
 
 void ORQCustom::Awake() {
   if (!ClaimInstance(true)) return;
+  // The SDK component woke first (GameApp places it before its bootstrap).
+  if (orq::ORQCore* core = orq::ORQCore::instance) orq::ORQAnalytics::Attach(*core);
   if (!getUpdate) {
     getUpdate = [](const std::string& language, UpdateInfoCallback onInfo, std::function<void()> nothing,
                    std::function<void(long long, const std::string&)> onError) {

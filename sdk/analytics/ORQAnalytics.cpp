@@ -151,4 +151,28 @@ void ORQAnalytics::TimePlayRealTimeLog(float timePlay) {
   LogEvent("time_play_realtime_log", {Parameter("duration", t)});
 }
 
+void ORQAnalytics::Attach(ORQService& service) {
+  SessionHooks& hooks = service.sessionHooks;
+  hooks.onStart = [] {
+    ORQTaskQuestDuration::GetInstance().OnLoadGame();
+    ORQLevelDuration::GetInstance().OnLoadGame();
+    ORQTimePlay::GetInstance().OnLoadGame();
+  };
+  hooks.onPause = [](bool pause) {
+    ORQLevelDuration::GetInstance().OnPause(pause);
+    ORQTaskQuestDuration::GetInstance().OnPause(pause);
+    ORQTimePlay::GetInstance().OnPause(pause);
+  };
+  hooks.onQuit = [] {
+    ORQLevelDuration::GetInstance().OnQuit();
+    ORQTaskQuestDuration::GetInstance().OnQuit();
+    ORQTimePlay::GetInstance().OnQuit();
+  };
+  hooks.onLogin = [] {
+    TimePlayLog();
+    ORQTimePlay::Restart();
+  };
+  hooks.onPlayTime = [](float seconds) { TimePlayRealTimeLog(seconds); };
+}
+
 }  // namespace orq

@@ -8,6 +8,8 @@
 
 namespace orq {
 
+class ORQService;
+
 // The SDK's analytics facade: each call becomes one queued event.
 class ORQAnalytics {
  public:
@@ -49,6 +51,10 @@ class ORQAnalytics {
 
   static void TimePlayLog();
   static void TimePlayRealTimeLog(float timePlay);
+
+  // Feeds the duration trackers and the play-time events from the component's lifecycle
+  // (start, pause, quit, login, the play-time period). Call once after placing the component.
+  static void Attach(ORQService& service);
 };
 
 }  // namespace orq

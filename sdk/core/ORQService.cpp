@@ -12,10 +12,6 @@
 #include "platform/system/Log.h"
 #include "platform/system/Settings.h"
 #include "platform/system/WallClock.h"
-#include "sdk/analytics/ORQAnalytics.h"
-#include "sdk/analytics/ORQLevelDuration.h"
-#include "sdk/analytics/ORQTaskQuestDuration.h"
-#include "sdk/analytics/ORQTimePlay.h"
 #include "sdk/core/Constants.h"
 #include "sdk/core/DomainHelper.h"
 #include "sdk/core/Platform.h"
@@ -70,9 +66,7 @@ void ORQService::Awake() {
 
 void ORQService::Start() {
   if (autoLogin) Init(GetLoginInfo());
-  ORQTaskQuestDuration::GetInstance().OnLoadGame();
-  ORQLevelDuration::GetInstance().OnLoadGame();
-  ORQTimePlay::GetInstance().OnLoadGame();
+  if (sessionHooks.onStart) sessionHooks.onStart();
 }
 
 void ORQService::FixedUpdate() {
@@ -82,22 +76,18 @@ void ORQService::FixedUpdate() {
   if (period <= 0) return;
   timePlay += dt;
   if (timePlay >= period) {
-    ORQAnalytics::TimePlayRealTimeLog(static_cast<float>(timePlay));
+    if (sessionHooks.onPlayTime) sessionHooks.onPlayTime(static_cast<float>(timePlay));
     timePlay = 0;
   }
 }
 
 void ORQService::OnApplicationPause(bool pause) {
-  ORQLevelDuration::GetInstance().OnPause(pause);
-  ORQTaskQuestDuration::GetInstance().OnPause(pause);
-  ORQTimePlay::GetInstance().OnPause(pause);
+  if (sessionHooks.onPause) sessionHooks.onPause(pause);
   if (pause) FlushQueueOnPause();
 }
 
 void ORQService::OnApplicationQuit() {
-  ORQLevelDuration::GetInstance().OnQuit();
-  ORQTaskQuestDuration::GetInstance().OnQuit();
-  ORQTimePlay::GetInstance().OnQuit();
+  if (sessionHooks.onQuit) sessionHooks.onQuit();
   ShutdownBackground();
 }
 
@@ -230,8 +220,7 @@ void ORQService::ProcessLoginInfo(std::optional<LoginResponse> reply) {
     if (reply->delayTimeSendScore > 0) Constants::DelayTimeSendScore = reply->delayTimeSendScore;
     if (reply->delaySendTimePlay > 0) Constants::DelaySendTimePlay = reply->delaySendTimePlay;
     OnLoginSuccess.Raise();
-    ORQAnalytics::TimePlayLog();
-    ORQTimePlay::Restart();
+    if (sessionHooks.onLogin) sessionHooks.onLogin();
     Log("ORQ login success, userId = " + UserId);
   } catch (const std::exception& e) {
     StartCoroutine(DelayedLogin(1.0f));

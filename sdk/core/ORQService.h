@@ -30,6 +30,7 @@
 #include "sdk/core/RequestContentType.h"
 #include "sdk/core/RequestInfo.h"
 #include "sdk/core/ResponseResolver.h"
+#include "sdk/core/SessionHooks.h"
 #include "sdk/core/StatusCode.h"
 
 namespace orq {
@@ -70,6 +71,7 @@ class ORQService : public plat::Component {
   double timePlay = 0;
   ORQEvent<> OnLoginSuccess;
   ORQEvent<const std::string&> OnMaintain;
+  SessionHooks sessionHooks;  // set by ORQAnalytics::Attach
   std::string UserId;
   std::deque<EventItem> requestQueueMainThread;
   ConcurrentEventQueue requestQueue;

@@ -12,6 +12,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Settings.h"
 #include "platform/system/WallClock.h"
+#include "sdk/analytics/ORQAnalytics.h"
 #include "sdk/analytics/ORQLevelDuration.h"
 #include "sdk/analytics/ORQTaskQuestDuration.h"
 #include "sdk/analytics/ORQTimePlay.h"
@@ -80,7 +81,9 @@ void SdkTestEnvironment::StartServer(const std::string& serverSettingsJson) {
 ORQCore* SdkTestEnvironment::CreateCore(bool autoLogin) {
   plat::Settings::Set("orq.autoLogin", autoLogin ? "true" : "false");
   auto* object = plat::GameObject::Create("ORQObject");
-  return object->AddComponent<ORQCore>();
+  ORQCore* core = object->AddComponent<ORQCore>();
+  ORQAnalytics::Attach(*core);
+  return core;
 }
 
 bool SdkTestEnvironment::PumpUntil(const std::function<bool()>& cond, double realSeconds) {
