@@ -7,8 +7,8 @@
 
 #include "game/ads/AdsSettings.h"
 #include "game/data/DataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/data/ToolHelper.h"
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/standins/AttributionSdk.h"

@@ -5,9 +5,9 @@
 
 #include "game/data/LevelRecordsJson.h"
 #include "game/data/LevelTableReader.h"
+#include "game/data/PlayerClassifyController.h"
+#include "game/data/RemoteTableSource.h"
 #include "game/data/StringEnum.h"
-#include "game/services/CloudServiceController.h"
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -206,7 +206,7 @@ bool DataController::CanShowCollapseAds() const {
 
 std::optional<std::string> DataController::LevelText(const std::string& name) {
   // The bridge answers the remote value, or the shipped text when there is none.
-  if (const CloudServiceController* cloud = CloudServiceController::Instance) {
+  if (const RemoteTableSource* cloud = RemoteTableSource::Instance) {
     std::string text = name == "Level_Config" ? cloud->GetLevelConfig() : cloud->GetLevelRandom();
     if (!text.empty()) return text;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/DataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/play/BaseObject.h"
 #include "game/play/BlockObject.h"
 #include "game/play/CamFollow.h"
@@ -13,7 +14,6 @@
 #include "game/play/PointFormat.h"
 #include "game/play/Player.h"
 #include "game/play/TowerEnemy.h"
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/Time.h"
 #include "platform/system/Localization.h"
 #include "platform/system/Log.h"

@@ -28,8 +28,13 @@ void Send(const std::string& name, const std::vector<plat::AnalyticsParameter>& 
 
 }  // namespace
 
+CloudServiceController::~CloudServiceController() {
+  if (RemoteTableSource::Instance == this) RemoteTableSource::Instance = nullptr;
+}
+
 void CloudServiceController::Awake() {
   if (!ClaimInstance(true)) return;
+  RemoteTableSource::Instance = this;
   if (!setUserProperty) {
     setUserProperty = [](int preset, const std::string& value) {
       orq::ORQUser::SetUserProperties({orq::Property(static_cast<orq::PropertyPreset>(preset), value)});

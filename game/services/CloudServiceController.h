@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/RemoteTableSource.h"
 #include "platform/engine/SingleInstance.h"
 
 namespace plat {
@@ -14,7 +15,7 @@ class CloudServices;
 
 namespace game {
 
-class CloudServiceController : public plat::SingleInstance<CloudServiceController> {
+class CloudServiceController : public plat::SingleInstance<CloudServiceController>, public RemoteTableSource {
  public:
   static inline CloudServiceController* Instance = nullptr;
   static constexpr int PUSH_TOKEN_PRESET = 7;  // the push-token preset of the SDK's user properties
@@ -26,10 +27,10 @@ class CloudServiceController : public plat::SingleInstance<CloudServiceControlle
   std::function<void(int preset, const std::string& value)> setUserProperty;
 
   // Remote configuration.
-  std::string GetLevelConfig() const;
-  std::string GetLevelRandom() const;
+  std::string GetLevelConfig() const override;
+  std::string GetLevelRandom() const override;
   std::string GetInfoMaxLevel() const;
-  std::string GetPlayerClassifyData() const;
+  std::string GetPlayerClassifyData() const override;
   std::vector<std::string> GetPlayTestIds() const;
   bool IsTestDevice() const;
 
@@ -58,6 +59,7 @@ class CloudServiceController : public plat::SingleInstance<CloudServiceControlle
   void SignInWithFBToken(const std::string& token, TextCallback success, TextCallback fail);
   void SignOutAuth();
 
+  ~CloudServiceController() override;
   void Awake() override;
 
  private:

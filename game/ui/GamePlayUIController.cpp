@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/data/DataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/play/LevelController.h"
 #include "game/play/MessageManager.h"
 #include "game/play/TargetObject.h"
-#include "game/services/PlayerClassifyController.h"
 #include "game/ui/AdReports.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ContentLoader.h"

@@ -2,11 +2,11 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/ads/CollapsibleBanner.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/services/CloudServiceController.h"
 #include "game/services/Notification.h"
 #include "game/services/NotificationController.h"
 #include "game/services/ORQCustom.h"
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/GameObject.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "game/data/DataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/play/MessageManager.h"
-#include "game/services/PlayerClassifyController.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CoinFlight.h"
 #include "game/ui/SceneController.h"

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
 #include "tests/fuzz/FuzzWorkDir.h"
+#include "game/data/PlayerClassifyController.h"
 
 namespace fs = std::filesystem;
 

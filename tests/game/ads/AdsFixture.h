@@ -12,7 +12,7 @@
 #include "game/ads/AppOpenAdsController.h"
 #include "game/ads/MediationAdsController.h"
 #include "game/data/DataController.h"
-#include "game/services/PlayerClassifyController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/host/PlatformHost.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/data/DataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/data/StringEnum.h"
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessRunner.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/services/CloudServiceController.h"
-#include "game/services/PlayerClassifyController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/standins/RemoteConfig.h"
 #include "platform/system/Json.h"

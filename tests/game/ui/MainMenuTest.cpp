@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "game/data/DataController.h"
+#include "game/data/PlayerClassifyController.h"
 #include "game/play/MessageManager.h"
 #include "game/play/TutorialManager.h"
-#include "game/services/PlayerClassifyController.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/SceneController.h"

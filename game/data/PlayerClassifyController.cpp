@@ -1,6 +1,6 @@
-#include "game/services/PlayerClassifyController.h"
+#include "game/data/PlayerClassifyController.h"
 
-#include "game/services/CloudServiceController.h"
+#include "game/data/RemoteTableSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Json.h"
 #include "platform/system/Log.h"
@@ -26,8 +26,8 @@ plat::Routine PlayerClassifyController::LoadAfterDelay() {
 }
 
 void PlayerClassifyController::LoadData() {
-  const std::string text = CloudServiceController::Instance ? CloudServiceController::Instance->GetPlayerClassifyData()
-                                                              : plat::Resources::LoadText(kKey).value_or("");
+  const std::string text = RemoteTableSource::Instance ? RemoteTableSource::Instance->GetPlayerClassifyData()
+                                                         : plat::Resources::LoadText(kKey).value_or("");
   try {
     playerClassifyData = std::make_shared<PlayerClassifyData>(plat::json::FromJson<PlayerClassifyData>(text));
     return;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/services/PlayerClassifyData.h"
+#include "game/data/PlayerClassifyData.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SingleInstance.h"
 
