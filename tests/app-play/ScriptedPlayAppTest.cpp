@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameProcess.h"
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameProcess.h"
+#include "tests/support/GameProcess.h"
 #include "server/OrqServer.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "tests/tools/LevelFixture.h"
+#include "tests/support/LevelFixture.h"
 
 namespace spire::levels {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tools/LevelFixture.h"
+#include "tests/support/LevelFixture.h"
 #include "game/rules/RuleModel.h"
 
 namespace spire::levels {

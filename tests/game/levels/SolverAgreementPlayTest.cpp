@@ -12,7 +12,7 @@
 #include "game/play/Player.h"
 #include "game/rules/ObjectKind.h"
 #include "game/rules/RuleModel.h"
-#include "tests/tools/LevelFixture.h"
+#include "tests/support/LevelFixture.h"
 #include "tools/levels/LevelJson.h"
 #include "tools/levels/LevelSolver.h"
 #include "tools/levels/SeededRandom.h"

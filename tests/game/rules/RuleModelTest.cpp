@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "tests/tools/LevelFixture.h"
+#include "tests/support/LevelFixture.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Screen.h"
 #include "platform/system/UrlOpener.h"

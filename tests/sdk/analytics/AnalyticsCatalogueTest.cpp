@@ -3,7 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/engine/Engine.h"
 #include "platform/system/DataFolder.h"
 #include "sdk/analytics/ORQAnalytics.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/system/DataFolder.h"
 #include "sdk/analytics/ORQLevelDuration.h"
 #include "sdk/analytics/ORQTaskQuestDuration.h"

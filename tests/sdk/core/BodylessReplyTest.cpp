@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "RawReplyServer.h"
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 
 namespace orq::test {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/engine/Time.h"
 #include "sdk/analytics/ORQAnalytics.h"
 #include "sdk/core/Constants.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Network.h"
 #include "platform/system/WallClock.h"

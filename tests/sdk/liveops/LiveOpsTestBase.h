@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 
 namespace orq::test {
 

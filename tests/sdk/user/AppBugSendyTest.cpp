@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "sdk/analytics/ORQApp.h"
 #include "sdk/analytics/ORQBug.h"
 #include "sdk/analytics/ORQSendy.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/net/HttpClient.h"
 #include "sdk/analytics/ORQUser.h"
 #include "sdk/core/UriExtension.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 #include "platform/net/Network.h"
 #include "sdk/analytics/ORQUser.h"
 

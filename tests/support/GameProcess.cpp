@@ -1,4 +1,4 @@
-#include "GameProcess.h"
+#include "tests/support/GameProcess.h"
 
 #include <sys/wait.h>
 

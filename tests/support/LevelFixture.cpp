@@ -1,4 +1,4 @@
-#include "tests/tools/LevelFixture.h"
+#include "tests/support/LevelFixture.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "SdkTestEnvironment.h"
+#include "tests/support/SdkTestEnvironment.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>
