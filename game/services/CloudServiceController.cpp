@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/data/DataController.h"
-#include "game/services/TestIdCollection.h"
 #include "platform/engine/Ref.h"
 #include "platform/standins/CloudServices.h"
 #include "platform/standins/RemoteConfig.h"
@@ -16,6 +15,8 @@
 #include "sdk/analytics/Property.h"
 
 namespace game {
+
+PLAT_JSON_RECORD(TestIdCollection, ids)
 
 namespace {
 

@@ -8,12 +8,19 @@
 
 #include "game/data/RemoteTableSource.h"
 #include "platform/engine/SingleInstance.h"
+#include "platform/system/JsonRecord.h"
 
 namespace plat {
 class CloudServices;
 }
 
 namespace game {
+
+// The device identifiers that count as test devices ("test_ids").
+struct TestIdCollection {
+  std::vector<std::string> ids;
+};
+PLAT_JSON_DECLARE(TestIdCollection)
 
 class CloudServiceController : public plat::SingleInstance<CloudServiceController>, public RemoteTableSource {
  public:
