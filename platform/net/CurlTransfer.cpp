@@ -20,7 +20,7 @@ namespace {
 
 std::atomic<unsigned> abortEpoch{0};
 std::mutex caMutex;
-std::shared_ptr<const std::string> caBundle;  // system bundle + extra CA, or null
+std::shared_ptr<const CurlTransfer::CaTrust> caTrust;  // null: curl's defaults (the system CAs)
 
 std::optional<std::string> ReadFile(const std::string& path) {
   try {
@@ -52,30 +52,39 @@ void CurlTransfer::GlobalInit() {
 
 void CurlTransfer::AbortBlocking() { ++abortEpoch; }
 
+// The system CAs stay trusted. Where curl knows the system's hashed CA folder, OpenSSL looks a
+// CA up there when a handshake needs it; only without one is the whole system bundle joined to
+// the extra file and parsed at every new connection.
 void CurlTransfer::SetCaFile(const std::string& path) {
-  std::shared_ptr<const std::string> bundle;
+  std::shared_ptr<CaTrust> trust;
   if (!path.empty()) {
     auto extra = ReadFile(path);
     if (!extra) {
       Log::Error("HttpClient: cannot read CA file " + path + "; only the system CAs are trusted");
     } else {
+      trust = std::make_shared<CaTrust>();
       const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-      std::string systemPath = info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt";
-      std::string all = ReadFile(systemPath).value_or("");
-      if (!all.empty() && all.back() != '\n') all += '\n';
-      all += *extra;
-      bundle = std::make_shared<const std::string>(std::move(all));
+      std::error_code ec;
+      if (info && info->capath && std::filesystem::is_directory(info->capath, ec)) {
+        trust->file = path;
+        trust->dir = info->capath;
+      } else {
+        std::string systemPath = info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt";
+        std::string all = ReadFile(systemPath).value_or("");
+        if (!all.empty() && all.back() != '\n') all += '\n';
+        trust->bundle = std::move(all) + *extra;
+      }
     }
   }
   std::lock_guard lock(caMutex);
-  caBundle = std::move(bundle);
+  caTrust = std::move(trust);
 }
 
 CurlTransfer::CurlTransfer(HttpRequest req) : req_(std::move(req)) {
   GlobalInit();
   {
     std::lock_guard lock(caMutex);
-    caBundle_ = caBundle;
+    caTrust_ = caTrust;
   }
   abortEpoch_ = abortEpoch.load();
   started_ = std::chrono::steady_clock::now();
@@ -108,11 +117,14 @@ void CurlTransfer::Setup() {
   // TLS: peer and host always verified; an extra CA only adds trust.
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (caBundle_) {
-    curl_blob blob{const_cast<char*>(caBundle_->data()), caBundle_->size(), CURL_BLOB_COPY};
+  if (caTrust_ && !caTrust_->dir.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, caTrust_->file.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, caTrust_->dir.c_str());
+  } else if (caTrust_) {
+    curl_blob blob{const_cast<char*>(caTrust_->bundle.data()), caTrust_->bundle.size(), CURL_BLOB_COPY};
     curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
   }
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size cap counts decoded bytes
+  if (req_.acceptCompressed) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size cap counts decoded bytes
   std::string agent = "SpireSiege/" + DeviceInfo::AppVersion() + " (" + DeviceInfo::PlatformName() + ")";
   curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by curl
 
@@ -227,9 +239,44 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t n, void* p) {
   return bytes;
 }
 
+bool CurlTransfer::Stopped() const { return abortEpoch_ != abortEpoch.load() || req_.cancel.cancelled(); }
+
 int CurlTransfer::OnProgress(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<CurlTransfer*>(p);
-  return t->abortEpoch_ != abortEpoch.load() ? 1 : 0;
+  return static_cast<CurlTransfer*>(p)->Stopped() ? 1 : 0;
+}
+
+HttpResponse CurlTransfer::Perform(CURLSH* share) {
+  if (!easy_) return Finish(CURLE_FAILED_INIT);
+  if (share) curl_easy_setopt(easy_, CURLOPT_SHARE, share);
+  // A multi handle polled in short slices: a cancel ends the transfer within about 50 ms,
+  // where the progress callback alone may wait a second between calls.
+  CURLM* multi = curl_multi_init();
+  if (!multi || curl_multi_add_handle(multi, easy_) != CURLM_OK) {
+    if (multi) curl_multi_cleanup(multi);
+    return Finish(CURLE_FAILED_INIT);
+  }
+  CURLcode code = CURLE_OK;
+  int running = 1;
+  while (running) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (!running) break;
+    if (Stopped()) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+  }
+  if (running == 0) {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+      if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+  }
+  curl_multi_remove_handle(multi, easy_);
+  curl_multi_cleanup(multi);
+  return Finish(code);
 }
 
 void CurlTransfer::CloseDownload(bool keep) {

@@ -1,7 +1,7 @@
 #pragma once
 // One transfer: a curl easy handle set up from an HttpRequest with the options every request
 // gets (time-outs, TLS verification, protocol limits, size cap), plus the response being built.
-// Internal to plat_net: used by HttpClient's worker (multi) and by SendBlocking (easy).
+// Internal to plat_net: used by HttpClient's worker (multi) and by the blocking sends.
 #include <curl/curl.h>
 
 #include <chrono>
@@ -26,18 +26,26 @@ class CurlTransfer {
   const HttpRequest& request() const { return req_; }
   // Builds the response from curl's result; finishes (or discards) the download file.
   HttpResponse Finish(CURLcode code);
+  // Runs the transfer on this thread until it ends, is cancelled or AbortBlocking() is called;
+  // with a share, over its cached connections.
+  HttpResponse Perform(CURLSH* share = nullptr);
 
   // Blocking transfers started before the last AbortBlocking() stop at their next progress tick.
   static void AbortBlocking();
   static void GlobalInit();
   // Extra CA certificates (PEM) trusted on top of the system ones; "" to clear.
   static void SetCaFile(const std::string& path);
+  // What SetCaFile set up: the extra file and the system's CA folder, or both joined in one bundle.
+  struct CaTrust {
+    std::string file, dir, bundle;
+  };
 
  private:
   static size_t OnBody(char* data, size_t size, size_t n, void* self);
   static size_t OnHeader(char* data, size_t size, size_t n, void* self);
   static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
   void Setup();
+  bool Stopped() const;
   bool Accept(size_t bytes);
   void CloseDownload(bool keep);
 
@@ -45,7 +53,7 @@ class CurlTransfer {
   CURL* easy_ = nullptr;
   curl_slist* headers_ = nullptr;
   curl_mime* mime_ = nullptr;
-  std::shared_ptr<const std::string> caBundle_;
+  std::shared_ptr<const CaTrust> caTrust_;
   HttpResponse resp_;
   std::string statusLine_;
   size_t received_ = 0;

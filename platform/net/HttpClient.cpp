@@ -181,11 +181,7 @@ size_t HttpClient::PendingCount() const {
   return impl_->callbacks.size();
 }
 
-HttpResponse HttpClient::SendBlocking(const HttpRequest& req) {
-  CurlTransfer t(req);
-  if (!t.easy()) return t.Finish(CURLE_FAILED_INIT);
-  return t.Finish(curl_easy_perform(t.easy()));
-}
+HttpResponse HttpClient::SendBlocking(const HttpRequest& req) { return CurlTransfer(req).Perform(); }
 
 void HttpClient::SetCaFile(std::string path) { CurlTransfer::SetCaFile(path); }
 

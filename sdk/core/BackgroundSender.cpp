@@ -4,12 +4,9 @@
 
 namespace orq {
 
-BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) { OpenTransport(); }
+BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) {}
 
-BackgroundSender::~BackgroundSender() {
-  Shutdown();
-  CloseTransport();
-}
+BackgroundSender::~BackgroundSender() { Shutdown(); }
 
 std::future<void> BackgroundSender::Post(std::function<void()> job) {
   std::packaged_task<void()> task(std::move(job));
@@ -55,6 +52,7 @@ void BackgroundSender::Shutdown() {
     threads.swap(threads_);
     dropped.swap(jobs_);
   }
+  http_.Shutdown();
   wake_.notify_all();
   for (auto& t : threads)
     if (t.joinable()) t.join();
@@ -67,9 +65,10 @@ size_t BackgroundSender::pendingCount() const {
   return jobs_.size();
 }
 
-void BackgroundSender::SetCaFile(std::string path) {
-  std::lock_guard lock(mutex_);
-  caFile_ = std::move(path);
+plat::HttpResponse BackgroundSender::SendBlocking(plat::HttpRequest request) {
+  request.followRedirects = false;
+  request.acceptCompressed = false;  // batch replies are a few bytes
+  return http_.Send(std::move(request));
 }
 
 }  // namespace orq

@@ -52,7 +52,6 @@ void ORQService::LoadSettings() {
   }
   if (auto ca = plat::Settings::Get(SETTING_CA_FILE); ca && !ca->empty()) {
     plat::HttpClient::SetCaFile(*ca);
-    sender_->SetCaFile(*ca);
   }
 }
 
