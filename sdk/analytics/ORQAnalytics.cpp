@@ -24,6 +24,7 @@ void ORQAnalytics::LogEvent(const std::string& eventName, const std::vector<Para
     return;
   }
   EventItem event(eventName);
+  event.parameters.reserve(parameters.size() + 2);
   event.AddParameter(Parameter("utcTime", service->GetUTCTimeInTicks()));
   event.AddParameter(Parameter("sdkVersion", ORQService::GetSDKVersion()));
   for (const auto& p : parameters) {

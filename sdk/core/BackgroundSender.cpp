@@ -11,20 +11,25 @@ BackgroundSender::~BackgroundSender() { Shutdown(); }
 std::future<void> BackgroundSender::Post(std::function<void()> job) {
   std::packaged_task<void()> task(std::move(job));
   auto future = task.get_future();
-  std::unique_lock lock(mutex_);
-  if (stopping_ || jobs_.size() >= MAX_PENDING_JOBS) {
-    lock.unlock();
+  if (!Enqueue(std::move(task))) {
     std::packaged_task<void()> dropped([] {});
     future = dropped.get_future();
     dropped();
-    return future;
   }
+  return future;
+}
+
+bool BackgroundSender::TryPost(std::function<void()> job) { return Enqueue(std::packaged_task<void()>(std::move(job))); }
+
+bool BackgroundSender::Enqueue(std::packaged_task<void()> task) {
+  std::unique_lock lock(mutex_);
+  if (stopping_ || jobs_.size() >= MAX_PENDING_JOBS) return false;
   jobs_.push_back(std::move(task));
   if (threads_.size() < threadCount_ && busy_.load() + jobs_.size() > threads_.size())
     threads_.emplace_back([this] { WorkerLoop(); });
   lock.unlock();
   wake_.notify_one();
-  return future;
+  return true;
 }
 
 void BackgroundSender::WorkerLoop() {

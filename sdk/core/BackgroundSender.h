@@ -31,6 +31,8 @@ class BackgroundSender {
   // The future completes when the job has run, or at once when it was
   // dropped (pool full or shut down).
   std::future<void> Post(std::function<void()> job);
+  // Post without a future; false when the job was dropped.
+  bool TryPost(std::function<void()> job);
   void Shutdown();
   bool stopping() const { return stopping_.load(); }
   size_t pendingCount() const;
@@ -42,6 +44,7 @@ class BackgroundSender {
 
  private:
   void WorkerLoop();
+  bool Enqueue(std::packaged_task<void()> task);
 
   size_t threadCount_;
   mutable std::mutex mutex_;

@@ -386,11 +386,48 @@ void ORQService::SendQueue() {
     }
     return;
   }
-  while (true) {
-    auto batch = requestQueue.DequeueFullBatch(size);
-    if (batch.empty()) break;
-    SendEventBatchBackgroundThread(std::move(batch));
+  // The main thread only sets full batches aside; a pool thread moves them out, builds the
+  // body and sends, so a call that completes a batch costs about as little as any other.
+  bool reserved = false;
+  while (requestQueue.ReserveFullBatch(size, BackgroundSender::MAX_PENDING_JOBS)) reserved = true;
+  if (!reserved) return;
+  if (!batchUrl_ || batchUrlHost_ != DomainHelper::domainORQ || batchUrlType_ != requestContentType) {
+    batchUrlHost_ = DomainHelper::domainORQ;
+    batchUrlType_ = requestContentType;
+    auto url = std::make_shared<const std::string>(EventBatchUrl());
+    std::lock_guard lock(batchUrlMutex_);
+    batchUrl_ = std::move(url);
   }
+  if (TryAddDrain() && !sender_->TryPost([this] { DrainReservedBatches(); })) --drains_;
+}
+
+std::shared_ptr<const std::string> ORQService::BatchUrl() const {
+  std::lock_guard lock(batchUrlMutex_);
+  return batchUrl_;
+}
+
+bool ORQService::TryAddDrain() {
+  size_t n = drains_.load();
+  while (n < BackgroundSender::DEFAULT_THREADS)
+    if (drains_.compare_exchange_weak(n, n + 1)) return true;
+  return false;
+}
+
+void ORQService::DrainReservedBatches() {
+  while (!sender_->stopping()) {
+    std::vector<EventItem> batch = requestQueue.TakeReservedBatch();
+    if (batch.empty()) {
+      // A batch reserved while this drain was leaving saw it still counted: look once more.
+      --drains_;
+      if (requestQueue.reservedBatches() == 0 || !TryAddDrain()) return;
+      continue;
+    }
+    if (requestQueue.reservedBatches() > 0 && TryAddDrain() && !sender_->TryPost([this] { DrainReservedBatches(); }))
+      --drains_;
+    // A batch taken before the first login is dropped, as the sender requires a login.
+    if (IsLoggedIn()) SendEventBatchBlocking(*BatchUrl(), batch);
+  }
+  --drains_;
 }
 
 void ORQService::SendEventBatchMainThread(std::vector<EventItem> batch) {

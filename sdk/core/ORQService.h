@@ -179,6 +179,11 @@ class ORQService : public plat::Component {
   void RunRequestBlocking(RequestInfo& requestInfo);
   void FlushQueueOnPause();
   void FlushJob(const std::string& url);
+  // Pool side of SendQueue: sends the reserved batches one by one, helped by at most
+  // BackgroundSender::DEFAULT_THREADS - 1 more drains while batches wait.
+  void DrainReservedBatches();
+  bool TryAddDrain();
+  std::shared_ptr<const std::string> BatchUrl() const;
   plat::Routine DelayedLogin(float seconds);
   std::optional<RequestInfo> MakeLoginRequest();
 
@@ -186,6 +191,12 @@ class ORQService : public plat::Component {
   std::string orqToken;
   std::chrono::system_clock::time_point loginTimestamp;
   std::unique_ptr<BackgroundSender> sender_;
+  std::atomic<size_t> drains_{0};  // drain jobs posted or running
+  // The batch endpoint, rebuilt on the main thread when its host or content type changes.
+  mutable std::mutex batchUrlMutex_;
+  std::shared_ptr<const std::string> batchUrl_;
+  std::string batchUrlHost_;
+  RequestContentType batchUrlType_ = RequestContentType::Json;
 };
 
 // ---------------------------------------------------------------- templates
