@@ -14,6 +14,7 @@
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
+#include "platform/system/Text.h"
 
 namespace plat {
 namespace {
@@ -34,13 +35,6 @@ bool HasHeader(const HttpRequest& r, const char* name) {
   for (const auto& [k, v] : r.headers)
     if (strcasecmp(k.c_str(), name) == 0) return true;
   return false;
-}
-
-std::string Trim(std::string s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  return s.substr(i);
 }
 
 }  // namespace
@@ -213,7 +207,7 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t n, void* p) {
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t n, void* p) {
   auto* t = static_cast<CurlTransfer*>(p);
   size_t bytes = size * n;
-  std::string line = Trim(std::string(data, bytes));
+  std::string line(Trim(std::string_view(data, bytes)));
   if (line.starts_with("HTTP/")) {  // a new response (redirect, 100 Continue): start over
     t->resp_.headers.clear();
     t->statusLine_ = line;
@@ -224,7 +218,8 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t n, void* p) {
   }
   auto colon = line.find(':');
   if (colon == std::string::npos) return bytes;
-  std::string name = line.substr(0, colon), value = Trim(line.substr(colon + 1));
+  std::string name = line.substr(0, colon);
+  std::string value(Trim(std::string_view(line).substr(colon + 1)));
   if (strcasecmp(name.c_str(), "Content-Length") == 0 && !value.empty()) {
     // Refuse early instead of receiving a body that will be cut off anyway.
     try {

@@ -11,6 +11,7 @@
 #include "platform/net/Network.h"
 #include "platform/system/Log.h"
 #include "platform/system/Settings.h"
+#include "platform/system/Text.h"
 #include "platform/system/WallClock.h"
 #include "sdk/core/Constants.h"
 #include "sdk/core/DomainHelper.h"
@@ -182,7 +183,7 @@ std::optional<RequestInfo> ORQService::MakeLoginRequest() {
 
 void ORQService::Login() {
   if (!loginInfo) return;
-  loginInfo->appId = Trim(loginInfo->appId);
+  loginInfo->appId = plat::Trim(loginInfo->appId);
   if (!loginInfo->IsValid() || retryCount <= 0) return;
   --retryCount;
   auto request = MakeLoginRequest();
@@ -309,6 +310,40 @@ std::shared_ptr<ORQService::PendingHttp> ORQService::StartTransfer(plat::HttpReq
     }
   });
   return pending;
+}
+
+void ORQService::HandleFailedReply(ReplyKind kind, const plat::HttpResponse& response,
+                                   const ErrorCallback& errorCallback) {
+  const long status = response.status;
+  const bool plain = kind == ReplyKind::Plain;
+  std::optional<ErrorMessage> errorMessage;
+  auto readErrorBody = [&] {
+    if (!response.body.empty()) errorMessage = ORQSerializer::Deserialize<ErrorMessage>(response.body, GetResolver());
+  };
+  if (plain) readErrorBody();  // so an unreadable body is logged even on 401 and 600
+  if (status == 401) {
+    ClearToken();
+    Login();
+    return;
+  }
+  if (plain && status == StatusCode::Maintain) {
+    ClearToken();
+    OnMaintain.Raise(errorMessage ? errorMessage->Message : std::string());
+    return;
+  }
+  if (!plain) readErrorBody();
+  const std::string transportError = HttpStatus::TransportErrorText(response);
+  if (errorMessage) {
+    try {
+      if (errorCallback) errorCallback(status, errorMessage->Message);
+      LogError(errorMessage->Message);
+      return;
+    } catch (const std::exception&) {
+      if (!plain) throw;  // reported as a failure of the reply's handling (500)
+    }
+  }
+  if (errorCallback) errorCallback(status, transportError);
+  LogError(transportError);
 }
 
 void ORQService::CallError(const ErrorCallback& errorCallback, int64_t status, const std::string& message) {
