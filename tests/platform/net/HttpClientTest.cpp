@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/BlockingHttpClient.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/engine/MainThread.h"
 #include "platform/system/Log.h"
 #include "tests/platform/net/TestServer.h"
 
@@ -206,6 +207,9 @@ TEST_F(HttpClientTest, CancelMeansNoCallback) {
   PollUntil(client, [&] { return firstCalls + secondCalls > 0; });
   PollUntil(client, [] { return false; }, 100ms);
   EXPECT_EQ(firstCalls + secondCalls, 1);
+  // The cancelled one's result was already queued, which ended its work: ending it twice would
+  // let a headless runner stop waiting for the next request in flight.
+  EXPECT_EQ(MainThread::workInFlight(), 0);
 }
 
 TEST_F(HttpClientTest, HeadlessFrameWaitsForAReplyInFlight) {
