@@ -93,27 +93,32 @@ void Percentiles(benchmark::State& state, std::vector<double>& ns, const char* p
 }
 
 // One LevelLog call on the main thread: build, enqueue and, every
-// LogBatchSize-th call, serialise the batch and hand it to the pool.
+// LogBatchSize-th call, hand the batch to the pool (batch_ counts only those
+// calls, plain_ the others).
 void BM_AnalyticsCallMainThread(benchmark::State& state) {
   Session session("");
   if (!session.core->IsLoggedIn()) {
     state.SkipWithError("login failed");
     return;
   }
-  std::vector<double> samples;
+  std::vector<double> samples, batchSamples, plainSamples;
   samples.reserve(1 << 16);
   int level = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     orq::ORQAnalytics::LevelLog(++level % 200, orq::LevelTrackingStatus::win, 17, "", "0", "");
     samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+    (level % orq::Constants::LogBatchSize.load() == 0 ? batchSamples : plainSamples).push_back(samples.back());
     if (level % 500 == 0) {
       state.PauseTiming();  // let the pool drain so the queue stays bounded
-      while (session.core->backgroundSender().pendingCount() > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (session.core->backgroundSender().pendingCount() + session.core->requestQueue.reservedBatches() > 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       state.ResumeTiming();
     }
   }
   Percentiles(state, samples, "call_");
+  Percentiles(state, batchSamples, "batch_");
+  Percentiles(state, plainSamples, "plain_");
 }
 BENCHMARK(BM_AnalyticsCallMainThread)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
@@ -135,7 +140,8 @@ void BM_FrameTimeWithSlowBatches(benchmark::State& state) {
   }
   Percentiles(state, frames, "frame_");
   state.counters["batches_in_flight_at_end"] =
-      static_cast<double>(session.core->backgroundSender().busyCount() + session.core->backgroundSender().pendingCount());
+      static_cast<double>(session.core->backgroundSender().busyCount() + session.core->backgroundSender().pendingCount() +
+                          session.core->requestQueue.reservedBatches());
 }
 BENCHMARK(BM_FrameTimeWithSlowBatches)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
@@ -149,15 +155,17 @@ void BM_EventsThroughSdk(benchmark::State& state) {
     return;
   }
   auto& sender = session.core->backgroundSender();
+  auto& queue = session.core->requestQueue;
   const int batch = std::max<int>(1, orq::Constants::LogBatchSize.load());
   const int events = 100 * batch;
   int level = 0;
   for (auto _ : state) {
     for (int i = 0; i < events; ++i) {
       orq::ORQAnalytics::LevelLog(++level % 200, orq::LevelTrackingStatus::win, 17, "", "0", "");
-      while (sender.pendingCount() > 50) std::this_thread::yield();
+      while (sender.pendingCount() + queue.reservedBatches() > 50) std::this_thread::yield();
     }
-    while (sender.pendingCount() + sender.busyCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (sender.pendingCount() + sender.busyCount() + queue.reservedBatches() > 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   state.counters["events_per_s"] =
       benchmark::Counter(static_cast<double>(events) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -10,17 +10,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/net/CurlReachability.h"
+#include "platform/net/Network.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileReader.h"
 #include "platform/system/Log.h"
+#include "platform/system/Text.h"
 
 namespace plat {
 namespace {
 
 std::atomic<unsigned> abortEpoch{0};
 std::mutex caMutex;
-std::shared_ptr<const std::string> caBundle;  // system bundle + extra CA, or null
+std::shared_ptr<const CurlTransfer::CaTrust> caTrust;  // null: curl's defaults (the system CAs)
 
 std::optional<std::string> ReadFile(const std::string& path) {
   try {
@@ -36,14 +37,46 @@ bool HasHeader(const HttpRequest& r, const char* name) {
   return false;
 }
 
-std::string Trim(std::string s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  return s.substr(i);
+// What a finished transfer says about the network (see Network).
+void ReportReachability(CURLcode code, long status) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      Network::ReportConnectFailed();
+      return;
+    default:
+      // Any reply, even an error status, came from the host: the network is there.
+      if (status > 0) Network::ReportConnected();
+  }
 }
 
 }  // namespace
+
+void CurlSendOnce::Attach(CURL* easy) {
+  easy_ = easy;
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlSendOnce::OnPreRequest);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+}
+
+// Runs before every request line goes out: the first one, each redirect and each re-send.
+// A redirect follows a reply, so header bytes have arrived since the last send; curl's own
+// re-send happens only when nothing arrived.
+int CurlSendOnce::OnPreRequest(void* p, char*, char*, int, int) {
+  auto* self = static_cast<CurlSendOnce*>(p);
+  long headerBytes = 0;
+  curl_easy_getinfo(self->easy_, CURLINFO_HEADER_SIZE, &headerBytes);
+  if (self->sent_ && headerBytes == self->headerBytesAtSend_) {
+    self->refused_ = true;
+    char* url = nullptr;
+    curl_easy_getinfo(self->easy_, CURLINFO_EFFECTIVE_URL, &url);
+    Log::Warning(std::string("HTTP: ") + (url ? url : "?") + ": " + kError);
+    return CURL_PREREQFUNC_ABORT;
+  }
+  self->sent_ = true;
+  self->headerBytesAtSend_ = headerBytes;
+  return CURL_PREREQFUNC_OK;
+}
 
 void CurlTransfer::GlobalInit() {
   static std::once_flag once;
@@ -52,30 +85,39 @@ void CurlTransfer::GlobalInit() {
 
 void CurlTransfer::AbortBlocking() { ++abortEpoch; }
 
+// The system CAs stay trusted. Where curl knows the system's hashed CA folder, OpenSSL looks a
+// CA up there when a handshake needs it; only without one is the whole system bundle joined to
+// the extra file and parsed at every new connection.
 void CurlTransfer::SetCaFile(const std::string& path) {
-  std::shared_ptr<const std::string> bundle;
+  std::shared_ptr<CaTrust> trust;
   if (!path.empty()) {
     auto extra = ReadFile(path);
     if (!extra) {
       Log::Error("HttpClient: cannot read CA file " + path + "; only the system CAs are trusted");
     } else {
+      trust = std::make_shared<CaTrust>();
       const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-      std::string systemPath = info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt";
-      std::string all = ReadFile(systemPath).value_or("");
-      if (!all.empty() && all.back() != '\n') all += '\n';
-      all += *extra;
-      bundle = std::make_shared<const std::string>(std::move(all));
+      std::error_code ec;
+      if (info && info->capath && std::filesystem::is_directory(info->capath, ec)) {
+        trust->file = path;
+        trust->dir = info->capath;
+      } else {
+        std::string systemPath = info && info->cainfo ? info->cainfo : "/etc/ssl/certs/ca-certificates.crt";
+        std::string all = ReadFile(systemPath).value_or("");
+        if (!all.empty() && all.back() != '\n') all += '\n';
+        trust->bundle = std::move(all) + *extra;
+      }
     }
   }
   std::lock_guard lock(caMutex);
-  caBundle = std::move(bundle);
+  caTrust = std::move(trust);
 }
 
 CurlTransfer::CurlTransfer(HttpRequest req) : req_(std::move(req)) {
   GlobalInit();
   {
     std::lock_guard lock(caMutex);
-    caBundle_ = caBundle;
+    caTrust_ = caTrust;
   }
   abortEpoch_ = abortEpoch.load();
   started_ = std::chrono::steady_clock::now();
@@ -108,11 +150,14 @@ void CurlTransfer::Setup() {
   // TLS: peer and host always verified; an extra CA only adds trust.
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (caBundle_) {
-    curl_blob blob{const_cast<char*>(caBundle_->data()), caBundle_->size(), CURL_BLOB_COPY};
+  if (caTrust_ && !caTrust_->dir.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, caTrust_->file.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, caTrust_->dir.c_str());
+  } else if (caTrust_) {
+    curl_blob blob{const_cast<char*>(caTrust_->bundle.data()), caTrust_->bundle.size(), CURL_BLOB_COPY};
     curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
   }
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size cap counts decoded bytes
+  if (req_.acceptCompressed) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size cap counts decoded bytes
   std::string agent = "SpireSiege/" + DeviceInfo::AppVersion() + " (" + DeviceInfo::PlatformName() + ")";
   curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by curl
 
@@ -201,7 +246,7 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t n, void* p) {
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t n, void* p) {
   auto* t = static_cast<CurlTransfer*>(p);
   size_t bytes = size * n;
-  std::string line = Trim(std::string(data, bytes));
+  std::string line(Trim(std::string_view(data, bytes)));
   if (line.starts_with("HTTP/")) {  // a new response (redirect, 100 Continue): start over
     t->resp_.headers.clear();
     t->statusLine_ = line;
@@ -212,7 +257,8 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t n, void* p) {
   }
   auto colon = line.find(':');
   if (colon == std::string::npos) return bytes;
-  std::string name = line.substr(0, colon), value = Trim(line.substr(colon + 1));
+  std::string name = line.substr(0, colon);
+  std::string value(Trim(std::string_view(line).substr(colon + 1)));
   if (strcasecmp(name.c_str(), "Content-Length") == 0 && !value.empty()) {
     // Refuse early instead of receiving a body that will be cut off anyway.
     try {
@@ -227,9 +273,44 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t n, void* p) {
   return bytes;
 }
 
+bool CurlTransfer::Stopped() const { return abortEpoch_ != abortEpoch.load() || req_.cancel.cancelled(); }
+
 int CurlTransfer::OnProgress(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<CurlTransfer*>(p);
-  return t->abortEpoch_ != abortEpoch.load() ? 1 : 0;
+  return static_cast<CurlTransfer*>(p)->Stopped() ? 1 : 0;
+}
+
+HttpResponse CurlTransfer::Perform(CURLSH* share) {
+  if (!easy_) return Finish(CURLE_FAILED_INIT);
+  if (share) curl_easy_setopt(easy_, CURLOPT_SHARE, share);
+  // A multi handle polled in short slices: a cancel ends the transfer within about 50 ms,
+  // where the progress callback alone may wait a second between calls.
+  CURLM* multi = curl_multi_init();
+  if (!multi || curl_multi_add_handle(multi, easy_) != CURLM_OK) {
+    if (multi) curl_multi_cleanup(multi);
+    return Finish(CURLE_FAILED_INIT);
+  }
+  CURLcode code = CURLE_OK;
+  int running = 1;
+  while (running) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (!running) break;
+    if (Stopped()) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+  }
+  if (running == 0) {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+      if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+  }
+  curl_multi_remove_handle(multi, easy_);
+  curl_multi_cleanup(multi);
+  return Finish(code);
 }
 
 void CurlTransfer::CloseDownload(bool keep) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/net/CurlTransfer.h"
@@ -24,6 +25,8 @@ struct HttpClient::Impl {
   std::vector<uint64_t> toCancel;
   std::deque<std::pair<uint64_t, HttpResponse>> done;
   std::unordered_map<uint64_t, Callback> callbacks;  // a request is pending while it has one
+  // Results queued for Poll (in `done` or in the batch Poll is delivering): their work has ended.
+  std::unordered_set<uint64_t> workEnded;
   bool stop = false;
   CURLM* multi = nullptr;  // lives as long as the worker; used only by it (and wakeup)
   std::thread worker;
@@ -92,6 +95,7 @@ struct HttpClient::Impl {
     std::lock_guard lock(mutex);
     if (!callbacks.count(id)) return;  // cancelled: its work was ended then
     done.emplace_back(id, std::move(r));
+    workEnded.insert(id);
     MainThread::EndWork();
   }
 };
@@ -121,8 +125,10 @@ uint64_t HttpClient::Send(HttpRequest req, Callback onDone) {
 void HttpClient::Cancel(uint64_t id) {
   std::lock_guard lock(impl_->mutex);
   if (impl_->callbacks.erase(id) == 0) return;
-  // A queued result already ended its work; a transfer still running ends it now.
-  if (std::erase_if(impl_->done, [id](const auto& d) { return d.first == id; }) == 0) MainThread::EndWork();
+  // A queued result already ended its work, even one in the batch Poll is delivering now;
+  // a transfer still running ends it here.
+  if (impl_->workEnded.erase(id) == 0) MainThread::EndWork();
+  std::erase_if(impl_->done, [id](const auto& d) { return d.first == id; });
   std::erase_if(impl_->toStart, [id](const auto& s) { return s.first == id; });
   impl_->toCancel.push_back(id);
   impl_->Wake();
@@ -139,6 +145,7 @@ void HttpClient::Poll() {
     {
       // Looked up one by one: an earlier callback may have cancelled this one.
       std::lock_guard lock(impl_->mutex);
+      impl_->workEnded.erase(id);
       auto it = impl_->callbacks.find(id);
       if (it == impl_->callbacks.end()) continue;
       cb = std::move(it->second);
@@ -161,8 +168,10 @@ void HttpClient::Shutdown() {
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stop = true;
-    for (size_t i = impl_->done.size(); i < impl_->callbacks.size(); ++i) MainThread::EndWork();
+    for (const auto& [id, cb] : impl_->callbacks)
+      if (!impl_->workEnded.count(id)) MainThread::EndWork();
     impl_->callbacks.clear();
+    impl_->workEnded.clear();
     impl_->done.clear();
     impl_->toStart.clear();
     impl_->toCancel.clear();
@@ -181,11 +190,7 @@ size_t HttpClient::PendingCount() const {
   return impl_->callbacks.size();
 }
 
-HttpResponse HttpClient::SendBlocking(const HttpRequest& req) {
-  CurlTransfer t(req);
-  if (!t.easy()) return t.Finish(CURLE_FAILED_INIT);
-  return t.Finish(curl_easy_perform(t.easy()));
-}
+HttpResponse HttpClient::SendBlocking(const HttpRequest& req) { return CurlTransfer(req).Perform(); }
 
 void HttpClient::SetCaFile(std::string path) { CurlTransfer::SetCaFile(path); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <strings.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +18,12 @@ struct HttpResponse {
   std::string reason;  // reason phrase of the status line ("Not Found"; empty on HTTP/2)
 
   bool ok() const { return status >= 200 && status < 300; }
-  std::string Header(std::string_view name) const;  // case-insensitive; "" when absent
+  // Case-insensitive; "" when absent.
+  std::string Header(std::string_view name) const {
+    for (const auto& [k, v] : headers)
+      if (k.size() == name.size() && strncasecmp(k.data(), name.data(), name.size()) == 0) return v;
+    return {};
+  }
 };
 
 }  // namespace plat

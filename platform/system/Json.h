@@ -33,6 +33,16 @@ std::string Dump(const Value& v, bool pretty = false);
 // The shortest decimal form of a float, as a JSON number value.
 Value FloatValue(float f);
 
+// Lenient reads, for replies of a backend: a missing key, a null, a value of the wrong kind or
+// a number outside the field's range (never wrapped) leaves the field as it is; an integer may
+// also come as decimal text. Nothing here throws.
+void ReadLenient(const Value& j, const char* key, std::string& out);
+void ReadLenient(const Value& j, const char* key, std::int32_t& out);
+void ReadLenient(const Value& j, const char* key, std::int64_t& out);
+void ReadLenient(const Value& j, const char* key, bool& out);
+// Text that must hold a JSON object; throws (nlohmann's parse error, or JsonError) otherwise.
+Value ParseObject(std::string_view text);
+
 namespace detail {
 
 template <class T> struct IsVector : std::false_type {};

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 
 namespace orq {
 
@@ -74,18 +74,18 @@ std::string ORQAdsStore::ToJson() const {
 }
 
 ORQAdsStore ORQAdsStore::FromJson(const std::string& text) {
-  const auto j = jsonread::ParseObject(text);
+  const auto j = plat::json::ParseObject(text);
   ORQAdsStore store;
   for (int32_t type = 1; type <= 7; ++type) {
     auto it = j.find(kSlotNames[static_cast<size_t>(type - 1)]);
     if (it == j.end() || !it->is_object()) continue;
     ORQAdsData d;
     int32_t kind = type;
-    jsonread::Read(*it, "id", d.id);
-    jsonread::Read(*it, "type", kind);
-    jsonread::Read(*it, "fileName", d.fileName);
-    jsonread::Read(*it, "urlRedirect", d.urlRedirect);
-    jsonread::Read(*it, "filePath", d.filePath);
+    plat::json::ReadLenient(*it, "id", d.id);
+    plat::json::ReadLenient(*it, "type", kind);
+    plat::json::ReadLenient(*it, "fileName", d.fileName);
+    plat::json::ReadLenient(*it, "urlRedirect", d.urlRedirect);
+    plat::json::ReadLenient(*it, "filePath", d.filePath);
     d.type = static_cast<ORQAdsType>(kind);
     *store.Slot(type) = std::move(d);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace orq {
@@ -19,6 +20,18 @@ enum class AdType : int {
 enum class AdActionType : int { show = 1, click = 2, view = 3 };
 enum class FlowType : int { earn = 1, spend = 2 };
 enum class AdPlatform : int { Ironsource = 1, Applovin = 2, GoogleMobileAds = 3 };
+// Duration trackers. MultipleKey: keys run side by side. SingleKey: starting a key forgets the others.
+enum class ORQDurationMode : int { MultipleKey = 1, SingleKey = 2 };
+// Newsletter subscription status codes (a number outside the table is passed on as it came).
+enum class SendySubscribedStatus : int32_t {
+  None = 0,
+  Subscribed = 1,
+  Unsubscribed = 2,
+  Unconfirmed = 3,
+  Bounced = 4,
+  SoftBounced = 5,
+  Complained = 6,
+};
 
 // Member names as text; a value that is not a member gives its decimal number.
 std::string ToString(LevelTrackingStatus value);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/system/Log.h"
+#include "platform/system/Text.h"
 #include "sdk/analytics/ORQLevelDuration.h"
 #include "sdk/analytics/ORQTaskQuestDuration.h"
 #include "sdk/analytics/ORQTimePlay.h"
@@ -13,7 +14,7 @@
 namespace orq {
 
 namespace {
-bool IsBlank(const std::string& s) { return Trim(s).empty(); }
+bool IsBlank(const std::string& s) { return plat::Trim(s).empty(); }
 }  // namespace
 
 void ORQAnalytics::LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters) {
@@ -24,6 +25,7 @@ void ORQAnalytics::LogEvent(const std::string& eventName, const std::vector<Para
     return;
   }
   EventItem event(eventName);
+  event.parameters.reserve(parameters.size() + 2);
   event.AddParameter(Parameter("utcTime", service->GetUTCTimeInTicks()));
   event.AddParameter(Parameter("sdkVersion", ORQService::GetSDKVersion()));
   for (const auto& p : parameters) {

@@ -15,8 +15,8 @@
 #include "platform/engine/Time.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
+#include "sdk/analytics/AnalyticsEnums.h"
 #include "sdk/analytics/DurationFile.h"
-#include "sdk/analytics/ORQDurationMode.h"
 
 namespace orq {
 

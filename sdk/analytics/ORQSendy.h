@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/analytics/SendySubscribedStatus.h"
+#include "sdk/analytics/AnalyticsEnums.h"
 #include "sdk/core/ORQService.h"
 
 namespace orq {

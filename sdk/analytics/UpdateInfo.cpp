@@ -1,15 +1,15 @@
 #include "sdk/analytics/UpdateInfo.h"
 
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 
 namespace orq {
 
 void ReadEngineJson(std::string_view text, UpdateInfo& out) {
-  auto j = jsonread::ParseObject(text);
-  jsonread::Read(j, "forceUpdate", out.forceUpdate);
-  jsonread::Read(j, "version", out.version);
-  jsonread::Read(j, "message", out.message);
-  jsonread::Read(j, "link", out.link);
+  auto j = plat::json::ParseObject(text);
+  plat::json::ReadLenient(j, "forceUpdate", out.forceUpdate);
+  plat::json::ReadLenient(j, "version", out.version);
+  plat::json::ReadLenient(j, "message", out.message);
+  plat::json::ReadLenient(j, "link", out.link);
 }
 
 }  // namespace orq

@@ -4,30 +4,32 @@
 
 namespace orq {
 
-BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) { OpenTransport(); }
+BackgroundSender::BackgroundSender(size_t threads) : threadCount_(threads == 0 ? 1 : threads) {}
 
-BackgroundSender::~BackgroundSender() {
-  Shutdown();
-  CloseTransport();
-}
+BackgroundSender::~BackgroundSender() { Shutdown(); }
 
 std::future<void> BackgroundSender::Post(std::function<void()> job) {
   std::packaged_task<void()> task(std::move(job));
   auto future = task.get_future();
-  std::unique_lock lock(mutex_);
-  if (stopping_ || jobs_.size() >= MAX_PENDING_JOBS) {
-    lock.unlock();
+  if (!Enqueue(std::move(task))) {
     std::packaged_task<void()> dropped([] {});
     future = dropped.get_future();
     dropped();
-    return future;
   }
+  return future;
+}
+
+bool BackgroundSender::TryPost(std::function<void()> job) { return Enqueue(std::packaged_task<void()>(std::move(job))); }
+
+bool BackgroundSender::Enqueue(std::packaged_task<void()> task) {
+  std::unique_lock lock(mutex_);
+  if (stopping_ || jobs_.size() >= MAX_PENDING_JOBS) return false;
   jobs_.push_back(std::move(task));
   if (threads_.size() < threadCount_ && busy_.load() + jobs_.size() > threads_.size())
     threads_.emplace_back([this] { WorkerLoop(); });
   lock.unlock();
   wake_.notify_one();
-  return future;
+  return true;
 }
 
 void BackgroundSender::WorkerLoop() {
@@ -55,6 +57,7 @@ void BackgroundSender::Shutdown() {
     threads.swap(threads_);
     dropped.swap(jobs_);
   }
+  http_.Shutdown();
   wake_.notify_all();
   for (auto& t : threads)
     if (t.joinable()) t.join();
@@ -67,9 +70,10 @@ size_t BackgroundSender::pendingCount() const {
   return jobs_.size();
 }
 
-void BackgroundSender::SetCaFile(std::string path) {
-  std::lock_guard lock(mutex_);
-  caFile_ = std::move(path);
+plat::HttpResponse BackgroundSender::SendBlocking(plat::HttpRequest request) {
+  request.followRedirects = false;
+  request.acceptCompressed = false;  // batch replies are a few bytes
+  return http_.Send(std::move(request));
 }
 
 }  // namespace orq

@@ -10,16 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/HttpClient.h"
-
-typedef void CURLSH;
+#include "platform/net/BlockingHttpClient.h"
 
 namespace orq {
 
 // A small bounded pool for the blocking analytics sends, so the main thread
 // never waits on the network. Threads start on first use; Shutdown aborts
-// transfers in flight, drops queued jobs and joins every thread. The sends
-// share one connection cache (and TLS sessions), so batches reuse connections.
+// transfers in flight, drops queued jobs and joins every thread. The sends go
+// through one BlockingHttpClient, so batches reuse its connections.
 class BackgroundSender {
  public:
   static constexpr size_t DEFAULT_THREADS = 3;
@@ -33,24 +31,20 @@ class BackgroundSender {
   // The future completes when the job has run, or at once when it was
   // dropped (pool full or shut down).
   std::future<void> Post(std::function<void()> job);
+  // Post without a future; false when the job was dropped.
+  bool TryPost(std::function<void()> job);
   void Shutdown();
   bool stopping() const { return stopping_.load(); }
   size_t pendingCount() const;
   size_t busyCount() const { return busy_.load(); }
 
   // A blocking send from a pool thread that Shutdown can abort; status 0
-  // when aborted.
-  plat::HttpResponse SendBlocking(const plat::HttpRequest& request);
-  // Extra CA certificate for a local server; verification stays on.
-  void SetCaFile(std::string path);
+  // when aborted. Redirects are not followed, replies come uncompressed.
+  plat::HttpResponse SendBlocking(plat::HttpRequest request);
 
  private:
   void WorkerLoop();
-  // The transport's own state (curl's shared connection cache; nothing in the browser).
-  void OpenTransport();
-  void CloseTransport();
-  static void LockShare(void* handle, int data, int access, void* self);
-  static void UnlockShare(void* handle, int data, void* self);
+  bool Enqueue(std::packaged_task<void()> task);
 
   size_t threadCount_;
   mutable std::mutex mutex_;
@@ -59,9 +53,7 @@ class BackgroundSender {
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> busy_{0};
-  std::string caFile_;
-  std::mutex shareLocks_[8];  // one per kind of shared data (curl_lock_data)
-  CURLSH* share_ = nullptr;  // connections and TLS sessions of every send
+  plat::BlockingHttpClient http_;
 };
 
 }  // namespace orq

@@ -1,5 +1,8 @@
 #include "sdk/core/ConcurrentEventQueue.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace orq {
 
 void ConcurrentEventQueue::Enqueue(EventItem item) {
@@ -9,33 +12,62 @@ void ConcurrentEventQueue::Enqueue(EventItem item) {
 
 size_t ConcurrentEventQueue::Count() const {
   std::lock_guard lock(mutex_);
-  return items_.size();
+  return items_.size() - reservedEvents_;
+}
+
+std::vector<EventItem> ConcurrentEventQueue::MoveOut(size_t from, size_t count) {
+  std::vector<EventItem> out;
+  out.reserve(count);
+  auto first = items_.begin() + static_cast<std::ptrdiff_t>(from);
+  auto last = first + static_cast<std::ptrdiff_t>(count);
+  std::move(first, last, std::back_inserter(out));
+  items_.erase(first, last);
+  return out;
 }
 
 std::vector<EventItem> ConcurrentEventQueue::DequeueUpTo(size_t max) {
   std::lock_guard lock(mutex_);
-  std::vector<EventItem> out;
-  while (out.size() < max && !items_.empty()) {
-    out.push_back(std::move(items_.front()));
-    items_.pop_front();
-  }
-  return out;
+  return MoveOut(reservedEvents_, std::min(max, items_.size() - reservedEvents_));
 }
 
 std::vector<EventItem> ConcurrentEventQueue::DequeueFullBatch(size_t max) {
   std::lock_guard lock(mutex_);
-  std::vector<EventItem> out;
-  if (max == 0 || items_.size() < max) return out;
-  for (size_t i = 0; i < max; ++i) {
-    out.push_back(std::move(items_.front()));
-    items_.pop_front();
+  if (max == 0 || items_.size() - reservedEvents_ < max) return {};
+  return MoveOut(reservedEvents_, max);
+}
+
+bool ConcurrentEventQueue::ReserveFullBatch(size_t max, size_t maxReserved) {
+  std::lock_guard lock(mutex_);
+  if (max == 0 || items_.size() - reservedEvents_ < max) return false;
+  if (reserved_.size() >= maxReserved) {
+    auto first = items_.begin() + static_cast<std::ptrdiff_t>(reservedEvents_);
+    items_.erase(first, first + static_cast<std::ptrdiff_t>(max));
+    return false;
   }
-  return out;
+  reserved_.push_back(max);
+  reservedEvents_ += max;
+  return true;
+}
+
+std::vector<EventItem> ConcurrentEventQueue::TakeReservedBatch() {
+  std::lock_guard lock(mutex_);
+  if (reserved_.empty()) return {};
+  const size_t n = reserved_.front();
+  reserved_.pop_front();
+  reservedEvents_ -= n;
+  return MoveOut(0, n);
+}
+
+size_t ConcurrentEventQueue::reservedBatches() const {
+  std::lock_guard lock(mutex_);
+  return reserved_.size();
 }
 
 void ConcurrentEventQueue::Clear() {
   std::lock_guard lock(mutex_);
   items_.clear();
+  reserved_.clear();
+  reservedEvents_ = 0;
 }
 
 }  // namespace orq

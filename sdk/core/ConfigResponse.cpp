@@ -1,13 +1,13 @@
 #include "sdk/core/ConfigResponse.h"
 
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 
 namespace orq {
 
 void ReadEngineJson(std::string_view text, ConfigResponse& out) {
-  auto j = jsonread::ParseObject(text);
-  jsonread::Read(j, "environment", out.environment);
-  jsonread::Read(j, "data", out.data);
+  auto j = plat::json::ParseObject(text);
+  plat::json::ReadLenient(j, "environment", out.environment);
+  plat::json::ReadLenient(j, "data", out.data);
 }
 
 }  // namespace orq

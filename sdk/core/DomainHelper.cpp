@@ -4,6 +4,7 @@
 
 #include "platform/system/Log.h"
 #include "platform/system/Settings.h"
+#include "platform/system/Text.h"
 #include "sdk/core/LoginInfo.h"
 #include "sdk/core/RequestInfo.h"
 #include "sdk/core/Uri.h"
@@ -22,7 +23,7 @@ std::string DomainHelper::productionAds_;
 std::string DomainHelper::development_;
 
 std::optional<std::string> DomainHelper::NormalizeHost(std::string_view value, std::string* error) {
-  std::string text = Trim(std::string(value));
+  std::string text(plat::Trim(value));
   while (!text.empty() && text.back() == '/') text.pop_back();
   try {
     Uri uri(text);

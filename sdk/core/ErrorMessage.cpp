@@ -1,13 +1,13 @@
 #include "sdk/core/ErrorMessage.h"
 
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 
 namespace orq {
 
 void ReadEngineJson(std::string_view text, ErrorMessage& out) {
-  auto j = jsonread::ParseObject(text);
-  jsonread::Read(j, "StatusCode", out.StatusCode);
-  jsonread::Read(j, "Message", out.Message);
+  auto j = plat::json::ParseObject(text);
+  plat::json::ReadLenient(j, "StatusCode", out.StatusCode);
+  plat::json::ReadLenient(j, "Message", out.Message);
 }
 
 }  // namespace orq

@@ -3,20 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/system/DeviceInfo.h"
+#include "platform/system/Text.h"
 #include "sdk/core/Platform.h"
 
 namespace orq {
 
-std::string Trim(std::string text) {
-  const char* ws = " \t\r\n\v\f";
-  auto b = text.find_first_not_of(ws);
-  if (b == std::string::npos) return "";
-  auto e = text.find_last_not_of(ws);
-  return text.substr(b, e - b + 1);
-}
-
 LoginInfo::LoginInfo(std::string appIdIn) {
-  appId = Trim(std::move(appIdIn));
+  appId = plat::Trim(appIdIn);
   deviceId = plat::DeviceInfo::DeviceUniqueIdentifier();
   version = plat::DeviceInfo::AppVersion();
   os = GetOS();

@@ -27,6 +27,4 @@ class LoginInfo {
   std::string ToJson() const;
 };
 
-std::string Trim(std::string text);
-
 }  // namespace orq

@@ -1,7 +1,7 @@
 #include "sdk/core/LoginResponse.h"
 
 #include "sdk/core/Constants.h"
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 
 namespace orq {
 
@@ -11,13 +11,13 @@ LoginResponse::LoginResponse()
       delaySendTimePlay(Constants::DelaySendTimePlay.load()) {}
 
 void ReadEngineJson(std::string_view text, LoginResponse& out) {
-  auto j = jsonread::ParseObject(text);
-  jsonread::Read(j, "accessToken", out.accessToken);
-  jsonread::Read(j, "utcTime", out.utcTime);
-  jsonread::Read(j, "userId", out.userId);
-  jsonread::Read(j, "logBatchSize", out.logBatchSize);
-  jsonread::Read(j, "delayTimeSendScore", out.delayTimeSendScore);
-  jsonread::Read(j, "delaySendTimePlay", out.delaySendTimePlay);
+  auto j = plat::json::ParseObject(text);
+  plat::json::ReadLenient(j, "accessToken", out.accessToken);
+  plat::json::ReadLenient(j, "utcTime", out.utcTime);
+  plat::json::ReadLenient(j, "userId", out.userId);
+  plat::json::ReadLenient(j, "logBatchSize", out.logBatchSize);
+  plat::json::ReadLenient(j, "delayTimeSendScore", out.delayTimeSendScore);
+  plat::json::ReadLenient(j, "delaySendTimePlay", out.delaySendTimePlay);
 }
 
 }  // namespace orq

@@ -1,6 +1,6 @@
 #include "sdk/core/MailBoxItem.h"
 
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 
 namespace orq {
 
@@ -8,21 +8,21 @@ DateTime MailBoxItem::GetCreatedAtTime() const { return TicksToDateTime(createdA
 DateTime MailBoxItem::GetExpiredAtTime() const { return TicksToDateTime(expiredAt); }
 
 void ReadEngineJson(std::string_view text, MailBoxItem& out) {
-  auto j = jsonread::ParseObject(text);
-  jsonread::Read(j, "id", out.id);
-  jsonread::Read(j, "title", out.title);
-  jsonread::Read(j, "body", out.body);
+  auto j = plat::json::ParseObject(text);
+  plat::json::ReadLenient(j, "id", out.id);
+  plat::json::ReadLenient(j, "title", out.title);
+  plat::json::ReadLenient(j, "body", out.body);
   int32_t type = static_cast<int32_t>(out.type);
-  jsonread::Read(j, "type", type);
+  plat::json::ReadLenient(j, "type", type);
   out.type = static_cast<MailContentType>(type);
-  jsonread::Read(j, "reward", out.reward);
-  jsonread::Read(j, "rewardType", out.rewardType);
-  jsonread::Read(j, "link", out.link);
-  jsonread::Read(j, "createdAt", out.createdAt);
-  jsonread::Read(j, "expiredAt", out.expiredAt);
-  jsonread::Read(j, "read", out.read);
-  jsonread::Read(j, "used", out.used);
-  jsonread::Read(j, "metaData", out.metaData);
+  plat::json::ReadLenient(j, "reward", out.reward);
+  plat::json::ReadLenient(j, "rewardType", out.rewardType);
+  plat::json::ReadLenient(j, "link", out.link);
+  plat::json::ReadLenient(j, "createdAt", out.createdAt);
+  plat::json::ReadLenient(j, "expiredAt", out.expiredAt);
+  plat::json::ReadLenient(j, "read", out.read);
+  plat::json::ReadLenient(j, "used", out.used);
+  plat::json::ReadLenient(j, "metaData", out.metaData);
 }
 
 }  // namespace orq

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "sdk/core/JsonResonseResolver.h"
+#include "sdk/core/ResponseFormatters.h"
 #include "sdk/core/ORQRequestResolver.h"
 #include "sdk/core/ORQService.h"
 

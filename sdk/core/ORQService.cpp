@@ -11,6 +11,7 @@
 #include "platform/net/Network.h"
 #include "platform/system/Log.h"
 #include "platform/system/Settings.h"
+#include "platform/system/Text.h"
 #include "platform/system/WallClock.h"
 #include "sdk/core/Constants.h"
 #include "sdk/core/DomainHelper.h"
@@ -52,7 +53,6 @@ void ORQService::LoadSettings() {
   }
   if (auto ca = plat::Settings::Get(SETTING_CA_FILE); ca && !ca->empty()) {
     plat::HttpClient::SetCaFile(*ca);
-    sender_->SetCaFile(*ca);
   }
 }
 
@@ -183,7 +183,7 @@ std::optional<RequestInfo> ORQService::MakeLoginRequest() {
 
 void ORQService::Login() {
   if (!loginInfo) return;
-  loginInfo->appId = Trim(loginInfo->appId);
+  loginInfo->appId = plat::Trim(loginInfo->appId);
   if (!loginInfo->IsValid() || retryCount <= 0) return;
   --retryCount;
   auto request = MakeLoginRequest();
@@ -312,6 +312,40 @@ std::shared_ptr<ORQService::PendingHttp> ORQService::StartTransfer(plat::HttpReq
   return pending;
 }
 
+void ORQService::HandleFailedReply(ReplyKind kind, const plat::HttpResponse& response,
+                                   const ErrorCallback& errorCallback) {
+  const long status = response.status;
+  const bool plain = kind == ReplyKind::Plain;
+  std::optional<ErrorMessage> errorMessage;
+  auto readErrorBody = [&] {
+    if (!response.body.empty()) errorMessage = ORQSerializer::Deserialize<ErrorMessage>(response.body, GetResolver());
+  };
+  if (plain) readErrorBody();  // so an unreadable body is logged even on 401 and 600
+  if (status == 401) {
+    ClearToken();
+    Login();
+    return;
+  }
+  if (plain && status == StatusCode::Maintain) {
+    ClearToken();
+    OnMaintain.Raise(errorMessage ? errorMessage->Message : std::string());
+    return;
+  }
+  if (!plain) readErrorBody();
+  const std::string transportError = HttpStatus::TransportErrorText(response);
+  if (errorMessage) {
+    try {
+      if (errorCallback) errorCallback(status, errorMessage->Message);
+      LogError(errorMessage->Message);
+      return;
+    } catch (const std::exception&) {
+      if (!plain) throw;  // reported as a failure of the reply's handling (500)
+    }
+  }
+  if (errorCallback) errorCallback(status, transportError);
+  LogError(transportError);
+}
+
 void ORQService::CallError(const ErrorCallback& errorCallback, int64_t status, const std::string& message) {
   if (!errorCallback) return;
   try {
@@ -387,11 +421,48 @@ void ORQService::SendQueue() {
     }
     return;
   }
-  while (true) {
-    auto batch = requestQueue.DequeueFullBatch(size);
-    if (batch.empty()) break;
-    SendEventBatchBackgroundThread(std::move(batch));
+  // The main thread only sets full batches aside; a pool thread moves them out, builds the
+  // body and sends, so a call that completes a batch costs about as little as any other.
+  bool reserved = false;
+  while (requestQueue.ReserveFullBatch(size, BackgroundSender::MAX_PENDING_JOBS)) reserved = true;
+  if (!reserved) return;
+  if (!batchUrl_ || batchUrlHost_ != DomainHelper::domainORQ || batchUrlType_ != requestContentType) {
+    batchUrlHost_ = DomainHelper::domainORQ;
+    batchUrlType_ = requestContentType;
+    auto url = std::make_shared<const std::string>(EventBatchUrl());
+    std::lock_guard lock(batchUrlMutex_);
+    batchUrl_ = std::move(url);
   }
+  if (TryAddDrain() && !sender_->TryPost([this] { DrainReservedBatches(); })) --drains_;
+}
+
+std::shared_ptr<const std::string> ORQService::BatchUrl() const {
+  std::lock_guard lock(batchUrlMutex_);
+  return batchUrl_;
+}
+
+bool ORQService::TryAddDrain() {
+  size_t n = drains_.load();
+  while (n < BackgroundSender::DEFAULT_THREADS)
+    if (drains_.compare_exchange_weak(n, n + 1)) return true;
+  return false;
+}
+
+void ORQService::DrainReservedBatches() {
+  while (!sender_->stopping()) {
+    std::vector<EventItem> batch = requestQueue.TakeReservedBatch();
+    if (batch.empty()) {
+      // A batch reserved while this drain was leaving saw it still counted: look once more.
+      --drains_;
+      if (requestQueue.reservedBatches() == 0 || !TryAddDrain()) return;
+      continue;
+    }
+    if (requestQueue.reservedBatches() > 0 && TryAddDrain() && !sender_->TryPost([this] { DrainReservedBatches(); }))
+      --drains_;
+    // A batch taken before the first login is dropped, as the sender requires a login.
+    if (IsLoggedIn()) SendEventBatchBlocking(*BatchUrl(), batch);
+  }
+  --drains_;
 }
 
 void ORQService::SendEventBatchMainThread(std::vector<EventItem> batch) {

@@ -169,16 +169,23 @@ class ORQService : public plat::Component {
   };
   static std::shared_ptr<PendingHttp> StartTransfer(plat::HttpRequest request);
 
+  // The multipart sender tests 401 before it reads the error body, has no maintenance branch
+  // and no second try with the transport text when the error callback fails.
+  enum class ReplyKind { Plain, MultiPart };
   template <class T>
-  void HandleReply(const RequestInfo& requestInfo, const plat::HttpResponse& response,
+  void HandleReply(ReplyKind kind, const RequestInfo& requestInfo, const plat::HttpResponse& response,
                    const SuccessCallback<T>& successCallback, const ErrorCallback& errorCallback);
-  template <class T>
-  void HandleMultiPartReply(const RequestInfo& requestInfo, const plat::HttpResponse& response,
-                            const SuccessCallback<T>& successCallback, const ErrorCallback& errorCallback);
+  // A reply without a success status, after the log line.
+  void HandleFailedReply(ReplyKind kind, const plat::HttpResponse& response, const ErrorCallback& errorCallback);
   void CallError(const ErrorCallback& errorCallback, int64_t status, const std::string& message);
   void RunRequestBlocking(RequestInfo& requestInfo);
   void FlushQueueOnPause();
   void FlushJob(const std::string& url);
+  // Pool side of SendQueue: sends the reserved batches one by one, helped by at most
+  // BackgroundSender::DEFAULT_THREADS - 1 more drains while batches wait.
+  void DrainReservedBatches();
+  bool TryAddDrain();
+  std::shared_ptr<const std::string> BatchUrl() const;
   plat::Routine DelayedLogin(float seconds);
   std::optional<RequestInfo> MakeLoginRequest();
 
@@ -186,6 +193,12 @@ class ORQService : public plat::Component {
   std::string orqToken;
   std::chrono::system_clock::time_point loginTimestamp;
   std::unique_ptr<BackgroundSender> sender_;
+  std::atomic<size_t> drains_{0};  // drain jobs posted or running
+  // The batch endpoint, rebuilt on the main thread when its host or content type changes.
+  mutable std::mutex batchUrlMutex_;
+  std::shared_ptr<const std::string> batchUrl_;
+  std::string batchUrlHost_;
+  RequestContentType batchUrlType_ = RequestContentType::Json;
 };
 
 // ---------------------------------------------------------------- templates
@@ -196,7 +209,7 @@ plat::Routine ORQService::SendRequest(RequestInfo requestInfo, SuccessCallback<T
   if (forceAuthen && !IsLoggedIn()) co_return;
   auto pending = StartTransfer(requestInfo.ToEngineRequest(GetToken()));
   co_await plat::WaitUntil([p = pending.get()] { return p->done; });
-  HandleReply<T>(requestInfo, pending->response, successCallback, errorCallback);
+  HandleReply<T>(ReplyKind::Plain, requestInfo, pending->response, successCallback, errorCallback);
 }
 
 template <class T>
@@ -205,78 +218,20 @@ plat::Routine ORQService::SendMultiPartFormData(FormData formData, RequestInfo r
   if (forceAuthen && !IsLoggedIn()) co_return;
   auto pending = StartTransfer(requestInfo.ToMultiPartRequest(formData, GetToken()));
   co_await plat::WaitUntil([p = pending.get()] { return p->done; });
-  HandleMultiPartReply<T>(requestInfo, pending->response, successCallback, errorCallback);
+  HandleReply<T>(ReplyKind::MultiPart, requestInfo, pending->response, successCallback, errorCallback);
 }
 
 template <class T>
-void ORQService::HandleReply(const RequestInfo& requestInfo, const plat::HttpResponse& response,
+void ORQService::HandleReply(ReplyKind kind, const RequestInfo& requestInfo, const plat::HttpResponse& response,
                              const SuccessCallback<T>& successCallback, const ErrorCallback& errorCallback) {
-  const long status = response.status;
   try {
-    LogRequestInfo(requestInfo, status);
-    if (status > 0 && status < 400) {
-      if (!successCallback) return;
+    LogRequestInfo(requestInfo, response.status);
+    if (response.status > 0 && response.status < 400) {
       // The buffering download always yields a body, possibly empty.
-      successCallback(ORQSerializer::Deserialize<T>(response.body, GetResolver()));
+      if (successCallback) successCallback(ORQSerializer::Deserialize<T>(response.body, GetResolver()));
       return;
     }
-    std::optional<ErrorMessage> errorMessage;
-    if (!response.body.empty()) errorMessage = ORQSerializer::Deserialize<ErrorMessage>(response.body, GetResolver());
-    if (status == 401) {
-      ClearToken();
-      Login();
-      return;
-    }
-    if (status == StatusCode::Maintain) {
-      ClearToken();
-      OnMaintain.Raise(errorMessage ? errorMessage->Message : std::string());
-      return;
-    }
-    const std::string transportError = HttpStatus::TransportErrorText(response);
-    if (errorMessage) {
-      try {
-        if (errorCallback) errorCallback(status, errorMessage->Message);
-        LogError(errorMessage->Message);
-      } catch (const std::exception&) {
-        if (errorCallback) errorCallback(status, transportError);
-        LogError(transportError);
-      }
-    } else {
-      if (errorCallback) errorCallback(status, transportError);
-      LogError(transportError);
-    }
-  } catch (const std::exception& e) {
-    CallError(errorCallback, 500, e.what());
-    LogException(e);
-  }
-}
-
-template <class T>
-void ORQService::HandleMultiPartReply(const RequestInfo& requestInfo, const plat::HttpResponse& response,
-                                      const SuccessCallback<T>& successCallback, const ErrorCallback& errorCallback) {
-  const long status = response.status;
-  try {
-    LogRequestInfo(requestInfo, status);
-    if (status > 0 && status < 400) {
-      if (!successCallback) return;
-      successCallback(ORQSerializer::Deserialize<T>(response.body, GetResolver()));
-      return;
-    }
-    if (status == 401) {
-      ClearToken();
-      Login();
-      return;
-    }
-    const std::string transportError = HttpStatus::TransportErrorText(response);
-    std::optional<ErrorMessage> errorMessage;
-    if (!response.body.empty()) errorMessage = ORQSerializer::Deserialize<ErrorMessage>(response.body, GetResolver());
-    if (errorMessage) {
-      if (errorCallback) errorCallback(status, errorMessage->Message);
-      LogError(errorMessage->Message);
-    } else {
-      if (errorCallback) errorCallback(status, transportError);
-      LogError(transportError);
-    }
+    HandleFailedReply(kind, response, errorCallback);
   } catch (const std::exception& e) {
     CallError(errorCallback, 500, e.what());
     LogException(e);

@@ -6,9 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sdk/core/IORQResponseResolver.h"
-#include "sdk/core/JsonFormatter.h"
-#include "sdk/core/StringFormatter.h"
+#include "sdk/core/ResponseFormatters.h"
 
 namespace orq {
 

@@ -16,9 +16,9 @@ class UriExtension {
   // scheme + "://" + host (+ ":" port when one is given) + path.
   static std::string GetBaseUrl(const Uri& uri);
 
-  // RFC 3986 percent-encoding: unreserved characters stay as they are.
+  // RFC 3986 percent-encoding (plat::Url::Encode): unreserved characters stay as they are.
   static std::string EscapeDataString(std::string_view value);
-  // Percent-decoding; "+" becomes a space when plusAsSpace (query values).
+  // Percent-decoding (plat::Url::Decode); "+" becomes a space when plusAsSpace (query values).
   static std::string UnescapeDataString(std::string_view value, bool plusAsSpace = false);
 };
 

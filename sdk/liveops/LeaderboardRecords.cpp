@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 #include "sdk/liveops/PackedText.h"
 
 namespace orq {
@@ -22,13 +22,13 @@ LeaderboardItem LeaderboardItem::FromPacked(const std::string& text) {
 }
 
 LeaderboardInfoRaw LeaderboardInfoRaw::Parse(std::string_view text) {
-  const auto j = jsonread::ParseObject(text);
+  const auto j = plat::json::ParseObject(text);
   LeaderboardInfoRaw raw;
-  jsonread::Read(j, "username", raw.username);
-  jsonread::Read(j, "avatar", raw.avatar);
-  jsonread::Read(j, "score", raw.score);
-  jsonread::Read(j, "rank", raw.rank);
-  jsonread::Read(j, "limit", raw.limit);
+  plat::json::ReadLenient(j, "username", raw.username);
+  plat::json::ReadLenient(j, "avatar", raw.avatar);
+  plat::json::ReadLenient(j, "score", raw.score);
+  plat::json::ReadLenient(j, "rank", raw.rank);
+  plat::json::ReadLenient(j, "limit", raw.limit);
   if (auto it = j.find("leaderboard"); it != j.end() && it->is_array()) {
     for (const auto& e : *it) raw.leaderboard.push_back(e.is_string() ? e.get<std::string>() : std::string());
   }

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/core/DomainHelper.h"
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 #include "sdk/liveops/LiveOpsRequest.h"
 #include "sdk/liveops/ORQLeaderboard.h"
 #include "sdk/liveops/PackedText.h"
@@ -12,7 +12,7 @@ namespace orq {
 
 namespace {
 
-using Json = jsonread::Json;
+using Json = plat::json::Value;
 
 Json ParseArray(const std::string& text) {
   Json j = Json::parse(text);
@@ -60,17 +60,17 @@ std::vector<ORQLeaderboadSeason::EventRawData> ORQLeaderboadSeason::ParseEvents(
   for (const auto& e : ParseArray(text)) {
     EventRawData d;
     if (e.is_object()) {
-      jsonread::Read(e, "id", d.id);
-      jsonread::Read(e, "scoreType", d.scoreType);
-      jsonread::Read(e, "eventType", d.eventType);
-      jsonread::Read(e, "endTime", d.endTime);
-      jsonread::Read(e, "endClaimTime", d.endClaimTime);
+      plat::json::ReadLenient(e, "id", d.id);
+      plat::json::ReadLenient(e, "scoreType", d.scoreType);
+      plat::json::ReadLenient(e, "eventType", d.eventType);
+      plat::json::ReadLenient(e, "endTime", d.endTime);
+      plat::json::ReadLenient(e, "endClaimTime", d.endClaimTime);
       if (auto it = e.find("rewards"); it != e.end() && it->is_array()) {
         for (const auto& r : *it) {
           RewardTopRawData raw;
           if (r.is_object()) {
-            jsonread::Read(r, "topRange", raw.topRange);
-            jsonread::Read(r, "reward", raw.reward);
+            plat::json::ReadLenient(r, "topRange", raw.topRange);
+            plat::json::ReadLenient(r, "reward", raw.reward);
           }
           d.rewards.push_back(raw);
         }
@@ -86,9 +86,9 @@ std::vector<ORQLeaderboadSeason::EventFinishedRawData> ORQLeaderboadSeason::Pars
   for (const auto& e : ParseArray(text)) {
     EventFinishedRawData d;
     if (e.is_object()) {
-      jsonread::Read(e, "id", d.id);
-      jsonread::Read(e, "rank", d.rank);
-      jsonread::Read(e, "reward", d.reward);
+      plat::json::ReadLenient(e, "id", d.id);
+      plat::json::ReadLenient(e, "rank", d.rank);
+      plat::json::ReadLenient(e, "reward", d.reward);
       d.topPlayerRawDatas = Texts(e, "topPlayerRawDatas");
     }
     out.push_back(std::move(d));

@@ -5,19 +5,15 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/system/Text.h"
+
 namespace orq {
 
 namespace {
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 template <class Int>
 bool Parse(std::string_view text, Int& out) {
-  std::string_view s = TrimSpaces(text);
+  std::string_view s = plat::Trim(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   Int v{};

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/core/DomainHelper.h"
-#include "sdk/core/JsonRead.h"
+#include "platform/system/Json.h"
 #include "sdk/liveops/LiveOpsRequest.h"
 #include "sdk/liveops/PackedText.h"
 
@@ -11,7 +11,7 @@ namespace orq {
 
 namespace {
 
-using Json = jsonread::Json;
+using Json = plat::json::Value;
 
 Json ParseArray(const std::string& text) {
   Json j = Json::parse(text);
@@ -22,19 +22,19 @@ Json ParseArray(const std::string& text) {
 RankingEventRecords::EventRawData ReadEvent(const Json& e) {
   RankingEventRecords::EventRawData d;
   if (!e.is_object()) return d;
-  jsonread::Read(e, "id", d.id);
-  jsonread::Read(e, "scoreType", d.scoreType);
-  jsonread::Read(e, "triggerPoint", d.triggerPoint);
-  jsonread::Read(e, "eventType", d.eventType);
-  jsonread::Read(e, "endTime", d.endTime);
-  jsonread::Read(e, "endClaimTime", d.endClaimTime);
-  jsonread::Read(e, "milestones", d.milestones);
+  plat::json::ReadLenient(e, "id", d.id);
+  plat::json::ReadLenient(e, "scoreType", d.scoreType);
+  plat::json::ReadLenient(e, "triggerPoint", d.triggerPoint);
+  plat::json::ReadLenient(e, "eventType", d.eventType);
+  plat::json::ReadLenient(e, "endTime", d.endTime);
+  plat::json::ReadLenient(e, "endClaimTime", d.endClaimTime);
+  plat::json::ReadLenient(e, "milestones", d.milestones);
   if (auto it = e.find("rewards"); it != e.end() && it->is_array()) {
     for (const auto& r : *it) {
       RankingEventRecords::RewardTopRawData raw;
       if (r.is_object()) {
-        jsonread::Read(r, "topRange", raw.topRange);
-        jsonread::Read(r, "reward", raw.reward);
+        plat::json::ReadLenient(r, "topRange", raw.topRange);
+        plat::json::ReadLenient(r, "reward", raw.reward);
       }
       d.rewards.push_back(raw);
     }
@@ -79,7 +79,7 @@ std::string RankingEventRecords::EventScoreUpdateData::ToEngineJson() const {
 }
 
 RankingEventRecords::EventRawData RankingEventRecords::ParseEvent(const std::string& text) {
-  return ReadEvent(jsonread::ParseObject(text));
+  return ReadEvent(plat::json::ParseObject(text));
 }
 
 std::vector<RankingEventRecords::EventRawData> RankingEventRecords::ParseEvents(const std::string& text) {
@@ -93,10 +93,10 @@ std::vector<RankingEventRecords::EventFinishedRawData> RankingEventRecords::Pars
   for (const auto& e : ParseArray(text)) {
     EventFinishedRawData d;
     if (e.is_object()) {
-      jsonread::Read(e, "id", d.id);
-      jsonread::Read(e, "top", d.top);
-      jsonread::Read(e, "reward", d.reward);
-      jsonread::Read(e, "milestones", d.milestones);
+      plat::json::ReadLenient(e, "id", d.id);
+      plat::json::ReadLenient(e, "top", d.top);
+      plat::json::ReadLenient(e, "reward", d.reward);
+      plat::json::ReadLenient(e, "milestones", d.milestones);
       if (auto it = e.find("topPlayerRawDatas"); it != e.end() && it->is_array())
         for (const auto& p : *it) d.topPlayerRawDatas.push_back(p.is_string() ? p.get<std::string>() : std::string());
     }

@@ -14,7 +14,7 @@
 #include "sdk/analytics/UpdateInfo.h"
 #include "sdk/core/ConfigResponse.h"
 #include "sdk/core/ErrorMessage.h"
-#include "sdk/core/JsonResonseResolver.h"
+#include "sdk/core/ResponseFormatters.h"
 #include "sdk/core/LoginResponse.h"
 #include "sdk/core/MailBoxItem.h"
 #include "sdk/core/ORQSerializer.h"

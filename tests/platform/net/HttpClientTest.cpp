@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include "platform/net/BlockingHttpClient.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/engine/MainThread.h"
 #include "platform/system/Log.h"
 #include "tests/platform/net/TestServer.h"
 
@@ -204,6 +207,9 @@ TEST_F(HttpClientTest, CancelMeansNoCallback) {
   PollUntil(client, [&] { return firstCalls + secondCalls > 0; });
   PollUntil(client, [] { return false; }, 100ms);
   EXPECT_EQ(firstCalls + secondCalls, 1);
+  // The cancelled one's result was already queued, which ended its work: ending it twice would
+  // let a headless runner stop waiting for the next request in flight.
+  EXPECT_EQ(MainThread::workInFlight(), 0);
 }
 
 TEST_F(HttpClientTest, HeadlessFrameWaitsForAReplyInFlight) {
@@ -379,6 +385,18 @@ TEST_F(HttpsTest, NoRedirectFromHttpsToPlainHttp) {
   r = HttpClient::SendBlocking(req);
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "hi");
+}
+
+// The background client keeps its TLS connection too: with the extra CA the handshake is paid once.
+TEST_F(HttpsTest, BlockingSendsInARowReuseTheTlsConnection) {
+  HttpClient::SetCaFile((*dir / "server.crt").string());
+  BlockingHttpClient blocking;
+  HttpRequest req;
+  req.url = server->Url("/hello", true);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(blocking.Send(req).status, 200);
+  std::set<int> ports;
+  for (const auto& seen : server->seen()) ports.insert(seen.remotePort);
+  EXPECT_EQ(ports.size(), 1u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/net/CurlSendOnce.h"
+#include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/system/Log.h"
 #include "tests/platform/net/DroppingServer.h"

@@ -103,4 +103,30 @@ TEST_F(BodylessReplyTest, MultipartTreats600LikeAnyOtherStatus) {
   EXPECT_EQ(maintained, 0);
 }
 
+// An error callback that fails on the error body's message: the plain sender tries again with the
+// transport text, the multipart sender reports the failure as 500.
+TEST_F(BodylessReplyTest, FailingErrorCallbackPlainRetriesWithTransportTextMultipartReports500) {
+  RawReplyServer raw(404, R"({"StatusCode":404,"Message":"m"})", "application/json");
+  struct Case {
+    bool multipart;
+    std::vector<std::pair<int64_t, std::string>> calls;
+  };
+  for (Case c : {Case{false, {{404, "m"}, {404, "HTTP/1.1 404 Not Found"}}}, Case{true, {{404, "m"}, {500, "boom"}}}}) {
+    std::vector<std::pair<int64_t, std::string>> calls;
+    ErrorCallback onError = [&](int64_t s, const std::string& m) {
+      calls.emplace_back(s, m);
+      if (calls.size() == 1) throw std::runtime_error("boom");
+    };
+    RequestInfo request(raw.BaseUrl() + "/x", c.multipart ? "POST" : "GET");
+    if (c.multipart)
+      core->StartCoroutine(core->SendMultiPartFormData<std::string>(FormData{{"field", "value", "", ""}}, request,
+                                                                    false, nullptr, onError));
+    else
+      core->StartRequest<std::string>(request, nullptr, onError, false);
+    PumpUntil([&] { return calls.size() == 2; });
+    PumpFor(0.05);
+    EXPECT_EQ(calls, c.calls) << (c.multipart ? "multipart" : "plain");
+  }
+}
+
 }  // namespace orq::test

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/Settings.h"
+#include "sdk/core/ConcurrentEventQueue.h"
 #include "sdk/core/DomainHelper.h"
 #include "sdk/core/EventItem.h"
 #include "sdk/core/MailBoxItem.h"
@@ -97,6 +98,40 @@ TEST(EventItemTest, JsonKeepsOrderAndStringValues) {
 }
 
 // ---------------------------------------------------------------- formatters
+
+// A batch reserved on the main thread leaves the count at once and keeps its place: the pool
+// takes the reserved batches oldest first, the flush and the tests take what follows them.
+TEST(ConcurrentEventQueueTest, ReservedBatchesLeaveTheCountAndKeepTheirOrder) {
+  ConcurrentEventQueue queue;
+  auto names = [](const std::vector<EventItem>& events) {
+    std::string out;
+    for (const auto& e : events) out += e.eventName();
+    return out;
+  };
+  for (char c : std::string("abcdefg")) queue.Enqueue(EventItem(std::string(1, c)));
+  EXPECT_TRUE(queue.ReserveFullBatch(2, 10));
+  EXPECT_TRUE(queue.ReserveFullBatch(3, 10));
+  EXPECT_FALSE(queue.ReserveFullBatch(3, 10)) << "only f and g are left";
+  EXPECT_EQ(queue.Count(), 2u);
+  EXPECT_EQ(queue.reservedBatches(), 2u);
+  EXPECT_TRUE(queue.DequeueFullBatch(3).empty());
+  EXPECT_EQ(names(queue.DequeueUpTo(1)), "f");
+  EXPECT_EQ(names(queue.TakeReservedBatch()), "ab");
+  EXPECT_EQ(names(queue.TakeReservedBatch()), "cde");
+  EXPECT_TRUE(queue.TakeReservedBatch().empty());
+  EXPECT_EQ(names(queue.DequeueUpTo(5)), "g");
+}
+
+// With as many batches waiting as allowed, the next full batch is dropped, not queued.
+TEST(ConcurrentEventQueueTest, FullBatchBeyondTheCapIsDropped) {
+  ConcurrentEventQueue queue;
+  for (char c : std::string("abcde")) queue.Enqueue(EventItem(std::string(1, c)));
+  EXPECT_TRUE(queue.ReserveFullBatch(2, 1));
+  EXPECT_FALSE(queue.ReserveFullBatch(2, 1));
+  EXPECT_EQ(queue.Count(), 1u);
+  EXPECT_EQ(queue.TakeReservedBatch().size(), 2u);
+  EXPECT_EQ(queue.DequeueUpTo(5).front().eventName(), "e");
+}
 
 class SerializerTest : public SdkTestEnvironment {
  protected:

@@ -1,1 +1,0 @@
-#include "sdk/analytics/SendySubscribedStatus.h"
