@@ -61,6 +61,7 @@ void WebFiles::Mount(httplib::Server& http, const std::string& dir, bool isolate
     // Through a content provider, which the server sends as it is: a body would be
     // compressed once more for text types.
     std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");  // the provider sets it: one header, not two
     res.body.clear();
     res.set_header("Content-Encoding", "gzip");
     res.set_content_provider(gz->size(), type.c_str(), [gz](size_t offset, size_t length, httplib::DataSink& sink) {

@@ -110,6 +110,8 @@ TEST(WebFilesTest, ServesTheGzipFormsToClientsThatAcceptThem) {
     EXPECT_EQ(res->get_header_value("Content-Encoding"), c.encoding) << c.path << " " << c.acceptEncoding;
     EXPECT_TRUE(res->body == c.body) << c.path << " " << c.acceptEncoding << ": " << res->body.size() << " bytes";
     EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding") << c.path;
+    // Browsers compile wasm as it streams in only when its one type says application/wasm.
+    EXPECT_EQ(res->get_header_value_count("Content-Type"), 1u) << c.path << " " << c.acceptEncoding;
   }
   // A client that decompresses reads the file itself.
   auto res = ts.Client()->Get("/spire-siege.js", {{"Accept-Encoding", "gzip"}});
