@@ -5,10 +5,10 @@ if(NOT SPIRE_WEB_SYSROOT)
 endif()
 set(sys ${SPIRE_WEB_SYSROOT})
 
-# Threads keep the engine's and the SDK's model: every object gets atomics and shared memory
-# (the page must be cross-origin isolated, which orq-server --web does).
+# Threads keep the engine's and the SDK's model: every object gets atomics. The threaded
+# program links them into shared memory (the page must be cross-origin isolated, which
+# orq-server --web does), the other into plain memory (web/CMakeLists.txt).
 add_compile_options(-pthread)
-add_link_options(-pthread)
 # The game catches exceptions (bad JSON, failed writes); emscripten ignores them by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

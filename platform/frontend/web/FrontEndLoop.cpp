@@ -15,7 +15,6 @@
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenFit.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
@@ -111,7 +110,8 @@ void Frame(void* user) {
 
 int FrontEnd::Run(const FrontEndOptions& o) {
   if (!renderer_ && !Open(o)) return 1;
-  SpriteLibrary::Get().GenerateAll();
+  // No GenerateAll here: painting every picture first (about 2 s in wasm, and 8 threads to
+  // start) delayed the first frame. Each picture is painted when first drawn.
   // The caller's frame (and this object, when it lives there) is gone once the browser
   // drives the loop: the window and renderer move into a front end that stays.
   auto* kept = new FrontEnd;
