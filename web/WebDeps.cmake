@@ -46,3 +46,9 @@ spire_web_lib(OpenSSL::Crypto LIBS libcrypto.a)
 # The browser's fetch replaces libcurl and our own mixer replaces SDL2_mixer (web/ backends).
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED GLOBAL)
+
+# emcc reads the desktop build's -gz (compressed debug sections) as -g: the page would keep
+# its debug information and unminified script (four times the download).
+get_property(link_opts DIRECTORY PROPERTY LINK_OPTIONS)
+list(REMOVE_ITEM link_opts -gz)
+set_property(DIRECTORY PROPERTY LINK_OPTIONS ${link_opts})

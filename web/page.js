@@ -20,6 +20,8 @@
   args.push('--orq-backend', location.origin);
   Module.arguments = args;
   Module.timings = { start: performance.now() };
+  Module.onRuntimeInitialized = function () { Module.timings.runtime = performance.now(); };
+  Module.monitorRunDependencies = function (left) { if (!left) Module.timings.dependencies = performance.now(); };
 
   var dataDir = '/data';
   Module.preRun = (Module.preRun || []).concat([function () {
@@ -29,6 +31,7 @@
     addRunDependency('spire-data');
     FS.syncfs(true, function (err) {
       if (err) console.warn('spire-siege: the saved data could not be read: ' + err);
+      Module.timings.dataRead = performance.now();
       removeRunDependency('spire-data');
     });
   }]);
