@@ -333,17 +333,24 @@ def main():
 
         # Served without the isolation headers the page runs its program without threads, and the
         # SDK's sends still reach the server (asynchronous fetches on the page's thread).
-        plain, plain_log = start_server("plain", "--web-no-isolation")
+        # Batches of 100 events: the level's few events wait in the queue until the page is hidden.
+        plain, plain_log = start_server("plain", "--web-no-isolation", "--log-batch-size", "100")
         mark = load("?level=1&autoplay=1&ads-auto-close=0.5", plain)
         plain_first_frame_ms = page.eval("Module.timings.firstFrame")
         check(page.eval("self.crossOriginIsolated") is False and page.eval("Module.threads") is False,
               "without the isolation headers the page runs without threads")
         outcome = page.wait_for("the outcome line", lambda: page.console_match(r'\{"level":1,"result":"(\w+)".*\}', mark), 40)
         check(outcome.group(1) == "won", "without threads ?level=1&autoplay=1 reports " + outcome.group(0))
-        page.wait_for("the event batches", lambda: any("eventbatch" in p or "event/batch" in p for p in request_paths(plain_log)), 10)
-        paths = request_paths(plain_log)
-        check(any(p.endswith("/login") for p in paths), "without threads the SDK's login reached the server")
-        check(any("eventbatch" in p or "event/batch" in p for p in paths), "without threads an event batch reached the server")
+        check(any(p.endswith("/login") for p in request_paths(plain_log)), "without threads the SDK's login reached the server")
+        # A hidden tab may be closed next: the SDK sends what it holds.
+        page.eval("""Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+            document.dispatchEvent(new Event('visibilitychange')); true""")
+        try:
+            page.wait_for("the event batch", lambda: any("eventbatch" in p or "event/batch" in p for p in request_paths(plain_log)), 10)
+            check(True, "without threads the queued events reach the server when the page is hidden")
+        except TimeoutError as e:
+            check(False, f"without threads the queued events reach the server when the page is hidden ({e})")
         errors = [l for l in page.console[mark:] if l.startswith("exception:") or "[error]" in l]
         check(not errors, "without threads the page logs no errors" + ("".join("\n     " + e[:160] for e in errors[:5])))
 
