@@ -52,7 +52,7 @@
 
   // Browsers start audio only from a user gesture.
   function unlockAudio() {
-    var ctx = typeof SDL2 !== 'undefined' && SDL2.audioContext;
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;  // SDL keeps its audio state there
     if (ctx && ctx.state === 'suspended') ctx.resume();
     if (ctx && ctx.state === 'running') {
       ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { document.removeEventListener(t, unlockAudio, true); });

@@ -281,6 +281,7 @@ def main():
         check(page.eval("self.crossOriginIsolated") is True and page.eval("Module.threads") is True,
               "the page is cross-origin isolated and runs with threads")
         page.wait_for("level 1 to start", lambda: page.console_match(r"level = 1 status = start", mark), 30)
+        check(page.eval("!!(Module.SDL2 && Module.SDL2.audioContext)") is True, "the audio device is open")
         # Each service starts once per page: a timer that fires again re-initialised the ads SDK every frame.
         inits = sum(1 for line in page.console[mark:] if "Mediation SDK initialized" in line)
         check(inits == 1, f"the ads SDK is initialised once ({inits} times)")

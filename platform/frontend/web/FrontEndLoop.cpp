@@ -11,6 +11,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/web/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/Renderer.h"
@@ -96,6 +98,9 @@ void Frame(void* user) {
     if (!loop->firstFrameReported) {
       loop->firstFrameReported = true;
       EM_ASM({ if (Module.spireFirstFrame) Module.spireFirstFrame(); });
+      // Making the AudioContext takes a good part of a frame: after the first one. Browsers
+      // keep it silent until the first touch in any case.
+      if (AudioSystem::Get().isOpen()) AudioMixer::Get().StartDevice();
     }
   }
   if (engine.quitRequested() || (loop->frameLimit >= 0 && loop->frame >= loop->frameLimit)) {
