@@ -251,7 +251,7 @@ def main():
         base, log = start_server("isolated")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + os.path.join(work, "profile"),
-                 "--remote-debugging-port=0", "--autoplay-policy=no-user-gesture-required", "about:blank"]
+                 "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")
         browser = subprocess.Popen([a.chromium] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -281,12 +281,14 @@ def main():
         check(page.eval("self.crossOriginIsolated") is True and page.eval("Module.threads") is True,
               "the page is cross-origin isolated and runs with threads")
         page.wait_for("level 1 to start", lambda: page.console_match(r"level = 1 status = start", mark), 30)
-        check(page.eval("!!(Module.SDL2 && Module.SDL2.audioContext)") is True, "the audio device is open")
+        audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        check(page.eval(audio) == "suspended", f"the audio device is open and waits for a touch ({page.eval(audio)})")
         # Each service starts once per page: a timer that fires again re-initialised the ads SDK every frame.
         inits = sum(1 for line in page.console[mark:] if "Mediation SDK initialized" in line)
         check(inits == 1, f"the ads SDK is initialised once ({inits} times)")
         page.pump(1.5)
         page.drag([(230, 1600), (400, 1585), (600, 1570), (800, 1560)])
+        check(page.wait_for("the sound", lambda: page.eval(audio) == "running", 5), "the first touch starts the sound")
         won = page.wait_for("level 1's outcome", lambda: page.console_match(r"level = 1 status = (?!start)(\w+)", mark), 20)
         check(won.group(1).lower() in ("complete", "win", "won", "pass"), f"level 1 played by taps: {won.group(0)}")
         saved = page.wait_for("the progress in IndexedDB", lambda: page.eval(
