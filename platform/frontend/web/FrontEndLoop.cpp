@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/threading.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenFit.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Log.h"
 #include "platform/system/Prefs.h"
@@ -101,6 +103,9 @@ void Frame(void* user) {
       // Making the AudioContext takes a good part of a frame: after the first one. Browsers
       // keep it silent until the first touch in any case.
       if (AudioSystem::Get().isOpen()) AudioMixer::Get().StartDevice();
+      // The pictures the first screen did not need are painted on workers where the page has
+      // threads; without them each one is painted when first drawn.
+      if (emscripten_has_threading_support()) SpriteLibrary::Get().GenerateInBackground();
     }
   }
   if (engine.quitRequested() || (loop->frameLimit >= 0 && loop->frame >= loop->frameLimit)) {
@@ -115,8 +120,8 @@ void Frame(void* user) {
 
 int FrontEnd::Run(const FrontEndOptions& o) {
   if (!renderer_ && !Open(o)) return 1;
-  // No GenerateAll here: painting every picture first (about 2 s in wasm, and 8 threads to
-  // start) delayed the first frame. Each picture is painted when first drawn.
+  // No GenerateAll here: painting every picture first (about 2 s in wasm) delayed the first
+  // frame, which paints only what it shows (see Frame).
   // The caller's frame (and this object, when it lives there) is gone once the browser
   // drives the loop: the window and renderer move into a front end that stays.
   auto* kept = new FrontEnd;
