@@ -40,12 +40,15 @@
   // asks for one more, so the last state always lands.
   var syncing = false, again = false;
   Module.spireSyncData = function () {
+    Module.timings.lastWrite = performance.now();
     if (syncing) { again = true; return; }
     syncing = true;
+    var started = performance.now();
     FS.syncfs(false, function (err) {
       if (err) console.warn('spire-siege: saving to IndexedDB failed: ' + err);
       syncing = false;
-      Module.timings.lastSync = performance.now();
+      // The folder as it was then is in IndexedDB; a write during the sync is not (yet).
+      Module.timings.lastSync = started;
       if (again) { again = false; Module.spireSyncData(); }
     });
   };

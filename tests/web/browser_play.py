@@ -293,8 +293,10 @@ def main():
         check(won.group(1).lower() in ("complete", "win", "won", "pass"), f"level 1 played by taps: {won.group(0)}")
         saved = page.wait_for("the progress in IndexedDB", lambda: page.eval(
             "new Promise(r => { try { r(JSON.parse(new TextDecoder().decode(FS.readFile('/data/data.dat'))).maxLevelUnlock) } catch (e) { r(0) } })") >= 2 and True, 10)
-        saved_at = page.eval("performance.now()")
-        synced = page.wait_for("the save's flush to IndexedDB", lambda: (page.eval("Module.timings.lastSync || 0") > saved_at), 10)
+        # Every write so far is in IndexedDB once a sync has started after the last of them; a
+        # reload before that loses the save.
+        page.wait_for("the save's flush to IndexedDB",
+                      lambda: page.eval("(Module.timings.lastSync || 0) >= (Module.timings.lastWrite || 1e12)"), 10)
 
         # After a reload: the progress is still there and the menu is shown.
         mark = load("?ads-auto-close=0.5")
