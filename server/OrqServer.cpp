@@ -226,7 +226,7 @@ void OrqServer::Impl::Configure() {
   modules.push_back(std::make_unique<AdsRoutes>(ads, base));
   if (options.admin) modules.push_back(std::make_unique<AdminRoutes>(faults, requestLog, events));
   for (auto& m : modules) m->Register(*router);
-  if (!options.webDir.empty()) WebFiles::Mount(*http, options.webDir);
+  if (!options.webDir.empty()) WebFiles::Mount(*http, options.webDir, options.webIsolated);
   if (options.console) {
     ConsoleRoutes::Config config;
     config.passwordHash = consolePasswordHash;

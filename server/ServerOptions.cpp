@@ -116,6 +116,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       o.admin = true;
     } else if (a == "--console") {
       o.console = true;
+    } else if (a == "--web-no-isolation") {
+      o.webIsolated = false;
     } else if (a == "--console-any-address") {
       o.consoleAnyAddress = true;
     } else if (a == "--hash-console-password") {
@@ -167,6 +169,7 @@ std::string ServerOptions::Usage() {
          "  --seed FILE               seed data (JSON)\n"
          "  --admin                   enable /__admin endpoints (loopback callers only)\n"
          "  --web DIR                 serve the web build in DIR at / (cross-origin isolated)\n"
+         "  --web-no-isolation        without the isolation headers: the page runs single-threaded\n"
          "  --console                 the operators' console under /console/ (loopback callers only)\n"
          "  --console-password-file FILE  the console password's salted hash (or the\n"
          "                            consolePasswordHash setting); make one with --hash-console-password\n"

@@ -29,6 +29,7 @@ struct ServerOptions {
   bool hashConsolePassword = false; // print the hash of the password read from standard input
   ConnectionLimits connections;
   std::string webDir;  // the browser build served at / on the same origin as the API
+  bool webIsolated = true;  // else without the cross-origin-isolation headers (no threads)
   bool help = false;
   ServerSettings settings;
 

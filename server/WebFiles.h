@@ -1,6 +1,7 @@
 #pragma once
-// The browser build served at / (orq-server --web DIR): the right content types, and the
-// cross-origin-isolation headers that let the page use threads (shared memory).
+// The browser build served at / (orq-server --web DIR): the right content types, the
+// cross-origin-isolation headers that let the page use threads (shared memory), and the
+// files' gzip forms (NAME.gz beside NAME, made by the build) to clients that accept them.
 #include <string>
 
 namespace httplib {
@@ -11,8 +12,9 @@ namespace orq_server {
 
 class WebFiles {
  public:
-  // Throws std::runtime_error when dir is not a folder.
-  static void Mount(httplib::Server& http, const std::string& dir);
+  // Throws std::runtime_error when dir is not a folder. Without isolation the page runs
+  // its single-threaded form.
+  static void Mount(httplib::Server& http, const std::string& dir, bool isolated = true);
 };
 
 }  // namespace orq_server

@@ -5,10 +5,10 @@ if(NOT SPIRE_WEB_SYSROOT)
 endif()
 set(sys ${SPIRE_WEB_SYSROOT})
 
-# Threads keep the engine's and the SDK's model: every object gets atomics and shared memory
-# (the page must be cross-origin isolated, which orq-server --web does).
+# Threads keep the engine's and the SDK's model: every object gets atomics. The threaded
+# program links them into shared memory (the page must be cross-origin isolated, which
+# orq-server --web does), the other into plain memory (web/CMakeLists.txt).
 add_compile_options(-pthread)
-add_link_options(-pthread)
 # The game catches exceptions (bad JSON, failed writes); emscripten ignores them by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -46,3 +46,9 @@ spire_web_lib(OpenSSL::Crypto LIBS libcrypto.a)
 # The browser's fetch replaces libcurl and our own mixer replaces SDL2_mixer (web/ backends).
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED GLOBAL)
+
+# emcc reads the desktop build's -gz (compressed debug sections) as -g: the page would keep
+# its debug information and unminified script (four times the download).
+get_property(link_opts DIRECTORY PROPERTY LINK_OPTIONS)
+list(REMOVE_ITEM link_opts -gz)
+set_property(DIRECTORY PROPERTY LINK_OPTIONS ${link_opts})

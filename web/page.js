@@ -20,6 +20,8 @@
   args.push('--orq-backend', location.origin);
   Module.arguments = args;
   Module.timings = { start: performance.now() };
+  Module.onRuntimeInitialized = function () { Module.timings.runtime = performance.now(); };
+  Module.monitorRunDependencies = function (left) { if (!left) Module.timings.dependencies = performance.now(); };
 
   var dataDir = '/data';
   Module.preRun = (Module.preRun || []).concat([function () {
@@ -29,6 +31,7 @@
     addRunDependency('spire-data');
     FS.syncfs(true, function (err) {
       if (err) console.warn('spire-siege: the saved data could not be read: ' + err);
+      Module.timings.dataRead = performance.now();
       removeRunDependency('spire-data');
     });
   }]);
@@ -37,19 +40,22 @@
   // asks for one more, so the last state always lands.
   var syncing = false, again = false;
   Module.spireSyncData = function () {
+    Module.timings.lastWrite = performance.now();
     if (syncing) { again = true; return; }
     syncing = true;
+    var started = performance.now();
     FS.syncfs(false, function (err) {
       if (err) console.warn('spire-siege: saving to IndexedDB failed: ' + err);
       syncing = false;
-      Module.timings.lastSync = performance.now();
+      // The folder as it was then is in IndexedDB; a write during the sync is not (yet).
+      Module.timings.lastSync = started;
       if (again) { again = false; Module.spireSyncData(); }
     });
   };
 
   // Browsers start audio only from a user gesture.
   function unlockAudio() {
-    var ctx = typeof SDL2 !== 'undefined' && SDL2.audioContext;
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;  // SDL keeps its audio state there
     if (ctx && ctx.state === 'suspended') ctx.resume();
     if (ctx && ctx.state === 'running') {
       ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { document.removeEventListener(t, unlockAudio, true); });

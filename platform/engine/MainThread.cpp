@@ -104,8 +104,13 @@ void MainThread::Drain() {
   // Timers first and collected before running, so a zero delay posted now waits a frame.
   if (!q.timers.empty()) {
     Time::Ticks now = Time::realtimeTicks();
+    // The moved-from function is emptied by hand: libc++ (the browser build) leaves a small
+    // one in place, and the timer would fire again every frame.
     for (auto& t : q.timers)
-      if (t.due <= now) q.dueTimers.push_back(std::move(t.fn));
+      if (t.due <= now) {
+        q.dueTimers.push_back(std::move(t.fn));
+        t.fn = nullptr;
+      }
     std::erase_if(q.timers, [](const Queue::Timer& t) { return !t.fn; });
     std::vector<std::function<void()>> due;
     due.swap(q.dueTimers);

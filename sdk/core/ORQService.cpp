@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "platform/engine/Engine.h"
@@ -498,7 +499,17 @@ void ORQService::SendEventBatchBlocking(const std::string& url, const std::vecto
 }
 
 void ORQService::FlushQueueOnPause() {
-  if (!IsLoggedIn() || !plat::Network::IsReachable() || IsBrowserPlayer()) return;
+  if (!IsLoggedIn() || !plat::Network::IsReachable()) return;
+  if (IsBrowserPlayer()) {
+    // A hidden tab may be closed: what is queued goes now, as the page's own fetches, in
+    // queue order (full batches, then the rest).
+    SendQueue();
+    std::vector<EventItem> rest(std::make_move_iterator(requestQueueMainThread.begin()),
+                                std::make_move_iterator(requestQueueMainThread.end()));
+    requestQueueMainThread.clear();
+    SendEventBatchMainThread(std::move(rest));
+    return;
+  }
   // The batches go one after another on a pool thread; the hook returns now.
   std::string url = EventBatchUrl();
   sender_->Post([this, url] { FlushJob(url); });

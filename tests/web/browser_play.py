@@ -68,7 +68,7 @@ class Page:
         self.ws = WebSocket(ws_url)
         self.next_id = 0
         self.console = []  # every console text, in order
-        self.bytes_loaded = {}  # url -> encoded (as served) length
+        self.bytes_loaded = {}  # url -> encoded (as served) length, headers included
 
     def _event(self, msg):
         method = msg.get("method")
@@ -83,7 +83,8 @@ class Page:
         elif method == "Network.loadingFinished":
             url = getattr(self, "_urls", {}).get(msg["params"]["requestId"])
             if url:
-                self.bytes_loaded[url] = msg["params"]["encodedDataLength"]
+                # The largest of the loads: a reload may be answered from the cache.
+                self.bytes_loaded[url] = max(self.bytes_loaded.get(url, 0), msg["params"]["encodedDataLength"])
 
     def call(self, method, **params):
         self.next_id += 1
@@ -185,6 +186,28 @@ def region_colours(rows, bpp, x0, y0, x1, y1):
     return len(seen)
 
 
+def measure(page, first_frame_ms):
+    """The page's figures: frame pacing over 10 s, download size as served, memory."""
+    fps = page.eval("""new Promise(done => { const t = []; const t0 = performance.now();
+        function f(now) { t.push(now); if (now - t0 < 10000) requestAnimationFrame(f); else done(t); }
+        requestAnimationFrame(f); })""")
+    gaps = sorted(b - a for a, b in zip(fps, fps[1:]))
+    page.call("Performance.enable")
+    metrics = {m["name"]: m["value"] for m in page.call("Performance.getMetrics").get("metrics", [])}
+    served = sum(v for k, v in page.bytes_loaded.items() if re.search(r"spire-siege[-\w]*\.(js|wasm|data)|worker|/$|index", k))
+    return {
+        "first_frame_ms": round(first_frame_ms, 1),
+        "frames_in_10s": len(fps) - 1,
+        "fps": round((len(fps) - 1) / ((fps[-1] - fps[0]) / 1000), 2),
+        "frame_ms_median": round(gaps[len(gaps) // 2], 2),
+        "frame_ms_p99": round(gaps[int(len(gaps) * 0.99)], 2),
+        "frames_over_20ms": sum(1 for g in gaps if g > 20),
+        "download_bytes_as_served": served,
+        "wasm_memory_bytes": page.eval("Module.HEAP8.length"),
+        "js_heap_used_bytes": metrics.get("JSHeapUsedSize"),
+    }
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--server", required=True)
@@ -205,20 +228,30 @@ def main():
         if not ok:
             failures.append(text)
 
-    log = os.path.join(work, "requests.jsonl")
-    server = subprocess.Popen([a.server, "--http", "--port", "0", "--web", a.web, "--request-log", log,
-                               "--log-batch-size", "1"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    browser = None
-    try:
+    servers = []
+
+    def start_server(name, *extra):
+        """orq-server --web on a free port: its base URL and its request log."""
+        log = os.path.join(work, name + "-requests.jsonl")
+        server = subprocess.Popen([a.server, "--http", "--port", "0", "--web", a.web, "--request-log", log,
+                                   "--log-batch-size", "1", *extra], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        servers.append(server)
         line = server.stdout.readline()
         m = re.search(r"listening on (\S+)", line)
         if not m:
-            print("browser_play: the server did not start: " + line + server.stdout.read(), file=sys.stderr)
-            return 1
-        base = m.group(1)
+            raise RuntimeError("the server did not start: " + line + server.stdout.read())
+        return m.group(1), log
+
+    def request_paths(log):
+        with open(log) as f:
+            return [json.loads(l).get("path", "") for l in f if l.strip()]
+
+    browser = None
+    try:
+        base, log = start_server("isolated")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + os.path.join(work, "profile"),
-                 "--remote-debugging-port=0", "--autoplay-policy=no-user-gesture-required", "about:blank"]
+                 "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")
         browser = subprocess.Popen([a.chromium] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -235,9 +268,9 @@ def main():
         page.call("Emulation.setDeviceMetricsOverride", width=VIEW_W, height=VIEW_H, deviceScaleFactor=SCALE, mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
-        def load(query):
+        def load(query, at=None):
             mark = len(page.console)
-            page.call("Page.navigate", url=base + "/" + query)
+            page.call("Page.navigate", url=(at or base) + "/" + query)
             page.wait_for("the first frame", lambda: page.eval("typeof Module === 'object' && Module.timings && Module.timings.firstFrame"), 30)
             return mark
 
@@ -245,16 +278,25 @@ def main():
         started = time.time()
         mark = load("?ads-auto-close=0.5")
         first_frame_ms = page.eval("Module.timings.firstFrame")
-        check(page.eval("self.crossOriginIsolated") is True, "the page is cross-origin isolated")
+        check(page.eval("self.crossOriginIsolated") is True and page.eval("Module.threads") is True,
+              "the page is cross-origin isolated and runs with threads")
         page.wait_for("level 1 to start", lambda: page.console_match(r"level = 1 status = start", mark), 30)
+        audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        check(page.eval(audio) == "suspended", f"the audio device is open and waits for a touch ({page.eval(audio)})")
+        # Each service starts once per page: a timer that fires again re-initialised the ads SDK every frame.
+        inits = sum(1 for line in page.console[mark:] if "Mediation SDK initialized" in line)
+        check(inits == 1, f"the ads SDK is initialised once ({inits} times)")
         page.pump(1.5)
         page.drag([(230, 1600), (400, 1585), (600, 1570), (800, 1560)])
+        check(page.wait_for("the sound", lambda: page.eval(audio) == "running", 5), "the first touch starts the sound")
         won = page.wait_for("level 1's outcome", lambda: page.console_match(r"level = 1 status = (?!start)(\w+)", mark), 20)
         check(won.group(1).lower() in ("complete", "win", "won", "pass"), f"level 1 played by taps: {won.group(0)}")
         saved = page.wait_for("the progress in IndexedDB", lambda: page.eval(
             "new Promise(r => { try { r(JSON.parse(new TextDecoder().decode(FS.readFile('/data/data.dat'))).maxLevelUnlock) } catch (e) { r(0) } })") >= 2 and True, 10)
-        saved_at = page.eval("performance.now()")
-        synced = page.wait_for("the save's flush to IndexedDB", lambda: (page.eval("Module.timings.lastSync || 0") > saved_at), 10)
+        # Every write so far is in IndexedDB once a sync has started after the last of them; a
+        # reload before that loses the save.
+        page.wait_for("the save's flush to IndexedDB",
+                      lambda: page.eval("(Module.timings.lastSync || 0) >= (Module.timings.lastWrite || 1e12)"), 10)
 
         # After a reload: the progress is still there and the menu is shown.
         mark = load("?ads-auto-close=0.5")
@@ -286,33 +328,42 @@ def main():
         check(region_colours(rows, bpp, 0, y_hud, w, min(h, y_end)) > 12, "the board shows below the HUD")
 
         # The SDK logged in and sent event batches to the server.
-        with open(log) as f:
-            paths = [json.loads(l).get("path", "") for l in f if l.strip()]
+        paths = request_paths(log)
         check(any(p.endswith("/login") for p in paths), "the SDK's login reached the server")
         check(any("eventbatch" in p or "event/batch" in p for p in paths), "an event batch reached the server")
 
+        figures_page = {}
         if a.figures:
-            fps = page.eval("""new Promise(done => { const t = []; const t0 = performance.now();
-                function f(now) { t.push(now); if (now - t0 < 10000) requestAnimationFrame(f); else done(t); }
-                requestAnimationFrame(f); })""")
-            gaps = sorted(b - a for a, b in zip(fps, fps[1:]))
-            metrics = {m["name"]: m["value"] for m in page.call("Performance.getMetrics").get("metrics", [])} \
-                if page.call("Performance.enable") is not None else {}
-            served = sum(v for k, v in page.bytes_loaded.items() if re.search(r"spire-siege\.(js|wasm|data)|worker|/$|index", k))
-            figures = {
-                "first_frame_ms": round(first_frame_ms, 1),
-                "frames_in_10s": len(fps) - 1,
-                "fps": round((len(fps) - 1) / ((fps[-1] - fps[0]) / 1000), 2),
-                "frame_ms_median": round(gaps[len(gaps) // 2], 2),
-                "frame_ms_p99": round(gaps[int(len(gaps) * 0.99)], 2),
-                "frames_over_20ms": sum(1 for g in gaps if g > 20),
-                "download_bytes_as_served": served,
-                "wasm_memory_bytes": page.eval("Module.HEAP8.length"),
-                "js_heap_used_bytes": metrics.get("JSHeapUsedSize"),
-            }
+            figures_page = measure(page, first_frame_ms)
+
+        # Served without the isolation headers the page runs its program without threads, and the
+        # SDK's sends still reach the server (asynchronous fetches on the page's thread).
+        # Batches of 100 events: the level's few events wait in the queue until the page is hidden.
+        plain, plain_log = start_server("plain", "--web-no-isolation", "--log-batch-size", "100")
+        mark = load("?level=1&autoplay=1&ads-auto-close=0.5", plain)
+        plain_first_frame_ms = page.eval("Module.timings.firstFrame")
+        check(page.eval("self.crossOriginIsolated") is False and page.eval("Module.threads") is False,
+              "without the isolation headers the page runs without threads")
+        outcome = page.wait_for("the outcome line", lambda: page.console_match(r'\{"level":1,"result":"(\w+)".*\}', mark), 40)
+        check(outcome.group(1) == "won", "without threads ?level=1&autoplay=1 reports " + outcome.group(0))
+        check(any(p.endswith("/login") for p in request_paths(plain_log)), "without threads the SDK's login reached the server")
+        # A hidden tab may be closed next: the SDK sends what it holds.
+        page.eval("""Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+            document.dispatchEvent(new Event('visibilitychange')); true""")
+        try:
+            page.wait_for("the event batch", lambda: any("eventbatch" in p or "event/batch" in p for p in request_paths(plain_log)), 10)
+            check(True, "without threads the queued events reach the server when the page is hidden")
+        except TimeoutError as e:
+            check(False, f"without threads the queued events reach the server when the page is hidden ({e})")
+        errors = [l for l in page.console[mark:] if l.startswith("exception:") or "[error]" in l]
+        check(not errors, "without threads the page logs no errors" + ("".join("\n     " + e[:160] for e in errors[:5])))
+
+        if a.figures:
+            figures_page["first_frame_ms_without_threads"] = round(plain_first_frame_ms, 1)
             with open(a.figures, "w") as f:
-                json.dump(figures, f, indent=2)
-            print(json.dumps(figures, indent=2))
+                json.dump(figures_page, f, indent=2)
+            print(json.dumps(figures_page, indent=2))
         print(f"browser_play: {len(failures)} failure(s) in {time.time() - started:.1f} s")
         return 1 if failures else 0
     except (TimeoutError, RuntimeError, OSError) as e:
@@ -321,7 +372,7 @@ def main():
             print("--- page console (last 40 lines) ---\n" + "\n".join(page.console[-40:]))
         return 1
     finally:
-        for p in (browser, server):
+        for p in [browser] + servers:
             if p:
                 p.terminate()
                 try:

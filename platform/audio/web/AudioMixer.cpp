@@ -1,6 +1,9 @@
 #include "platform/audio/web/AudioMixer.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/system/Log.h"
 
 namespace plat {
 
@@ -10,17 +13,28 @@ AudioMixer& AudioMixer::Get() {
 }
 
 bool AudioMixer::Open(int sampleRate, int channels) {
+  voices_.assign(size_t(channels), Voice{});
+  sampleRate_ = sampleRate;
+  open_ = true;
+  return true;
+}
+
+bool AudioMixer::StartDevice() {
+  if (!open_ || device_) return open_;
   SDL_AudioSpec want{}, got{};
-  want.freq = sampleRate;
+  want.freq = sampleRate_;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 1024;
   want.callback = &AudioMixer::Callback;
   want.userdata = this;
-  voices_.assign(size_t(channels), Voice{});
   // SDL converts to the AudioContext's own rate.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    Log::Info(std::string("No audio device, running silent: ") + SDL_GetError());
+    Close();
+    return false;
+  }
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -28,7 +42,16 @@ bool AudioMixer::Open(int sampleRate, int channels) {
 void AudioMixer::Close() {
   if (device_) SDL_CloseAudioDevice(device_);
   device_ = 0;
+  open_ = false;
   voices_.clear();
+}
+
+void AudioMixer::Lock() {
+  if (device_) SDL_LockAudioDevice(device_);
+}
+
+void AudioMixer::Unlock() {
+  if (device_) SDL_UnlockAudioDevice(device_);
 }
 
 void AudioMixer::Callback(void* self, Uint8* stream, int len) {
@@ -55,17 +78,17 @@ void AudioMixer::Mix(int16_t* out, int samples) {
 }
 
 void AudioMixer::Play(int channel, const Mix_Chunk* chunk, bool loop) {
-  if (!device_ || channel < 0 || size_t(channel) >= voices_.size()) return;
-  SDL_LockAudioDevice(device_);
+  if (!open_ || channel < 0 || size_t(channel) >= voices_.size()) return;
+  Lock();
   voices_[size_t(channel)].chunk = chunk;
   voices_[size_t(channel)].pos = 0;
   voices_[size_t(channel)].loop = loop;
-  SDL_UnlockAudioDevice(device_);
+  Unlock();
 }
 
 int AudioMixer::PlayFree(int first, const Mix_Chunk* chunk) {
-  if (!device_) return -1;
-  SDL_LockAudioDevice(device_);
+  if (!open_) return -1;
+  Lock();
   int found = -1;
   for (size_t i = size_t(std::max(first, 0)); i < voices_.size(); ++i)
     if (!voices_[i].chunk) {
@@ -73,31 +96,31 @@ int AudioMixer::PlayFree(int first, const Mix_Chunk* chunk) {
       found = int(i);
       break;
     }
-  SDL_UnlockAudioDevice(device_);
+  Unlock();
   return found;
 }
 
 void AudioMixer::Halt(int channel) {
-  if (!device_) return;
-  SDL_LockAudioDevice(device_);
+  if (!open_) return;
+  Lock();
   for (size_t i = 0; i < voices_.size(); ++i)
     if (channel < 0 || size_t(channel) == i) voices_[i].chunk = nullptr;
-  SDL_UnlockAudioDevice(device_);
+  Unlock();
 }
 
 bool AudioMixer::Playing(int channel) {
-  if (!device_ || channel < 0 || size_t(channel) >= voices_.size()) return false;
-  SDL_LockAudioDevice(device_);
+  if (!open_ || channel < 0 || size_t(channel) >= voices_.size()) return false;
+  Lock();
   bool on = voices_[size_t(channel)].chunk != nullptr;
-  SDL_UnlockAudioDevice(device_);
+  Unlock();
   return on;
 }
 
 void AudioMixer::SetVolume(int channel, int volume) {
-  if (!device_ || channel < 0 || size_t(channel) >= voices_.size()) return;
-  SDL_LockAudioDevice(device_);
+  if (!open_ || channel < 0 || size_t(channel) >= voices_.size()) return;
+  Lock();
   voices_[size_t(channel)].volume = std::clamp(volume, 0, kMaxVolume);
-  SDL_UnlockAudioDevice(device_);
+  Unlock();
 }
 
 }  // namespace plat

@@ -18,7 +18,11 @@ class AudioMixer {
   static constexpr int kMaxVolume = 128;
   static AudioMixer& Get();  // the one the audio system opens
 
-  bool Open(int sampleRate, int channels);  // false (SDL's error set) without a device
+  // The voices, at once; the device (the page's AudioContext, slow to make) only with
+  // StartDevice, which the page calls after its first frame. Voices played before then
+  // wait at their start.
+  bool Open(int sampleRate, int channels);
+  bool StartDevice();  // false without a device: the mixer closes, the game runs silent
   void Close();
   void Play(int channel, const Mix_Chunk* chunk, bool loop);
   int PlayFree(int firstChannel, const Mix_Chunk* chunk);  // -1 when every channel from first is busy
@@ -34,9 +38,13 @@ class AudioMixer {
     int volume = kMaxVolume;
   };
   static void Callback(void* self, Uint8* stream, int len);
+  void Lock();  // keeps SDL's callback out while the voices change (once there is a device)
+  void Unlock();
   void Mix(int16_t* out, int samples);
 
   SDL_AudioDeviceID device_ = 0;
+  int sampleRate_ = 0;
+  bool open_ = false;
   std::vector<Voice> voices_;
 };
 

@@ -6,11 +6,14 @@
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/threading.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/web/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/Renderer.h"
@@ -97,6 +100,12 @@ void Frame(void* user) {
     if (!loop->firstFrameReported) {
       loop->firstFrameReported = true;
       EM_ASM({ if (Module.spireFirstFrame) Module.spireFirstFrame(); });
+      // Making the AudioContext takes a good part of a frame: after the first one. Browsers
+      // keep it silent until the first touch in any case.
+      if (AudioSystem::Get().isOpen()) AudioMixer::Get().StartDevice();
+      // The pictures the first screen did not need are painted on workers where the page has
+      // threads; without them each one is painted when first drawn.
+      if (emscripten_has_threading_support()) SpriteLibrary::Get().GenerateInBackground();
     }
   }
   if (engine.quitRequested() || (loop->frameLimit >= 0 && loop->frame >= loop->frameLimit)) {
@@ -111,7 +120,8 @@ void Frame(void* user) {
 
 int FrontEnd::Run(const FrontEndOptions& o) {
   if (!renderer_ && !Open(o)) return 1;
-  SpriteLibrary::Get().GenerateAll();
+  // No GenerateAll here: painting every picture first (about 2 s in wasm) delayed the first
+  // frame, which paints only what it shows (see Frame).
   // The caller's frame (and this object, when it lives there) is gone once the browser
   // drives the loop: the window and renderer move into a front end that stays.
   auto* kept = new FrontEnd;
