@@ -43,7 +43,11 @@ void SpriteLibrary::Paint(Entry& e) {
   if (e.painter) e.painter(r);
   e.image = std::make_unique<RgbaImage>(r.ToImage());
   e.state.store(kReady, std::memory_order_release);
-  e.state.notify_all();
+  Notify(e);
+}
+
+void SpriteLibrary::Notify(Entry& e) {
+  if (threaded_.load(std::memory_order_acquire)) e.state.notify_all();
 }
 
 const RgbaImage* SpriteLibrary::Await(Entry& e) {
@@ -70,7 +74,7 @@ void SpriteLibrary::Hold(Entry& e) {
 
 void SpriteLibrary::Release(Entry& e, int state) {
   e.state.store(state, std::memory_order_release);
-  e.state.notify_all();
+  Notify(e);
 }
 
 void SpriteLibrary::Register(const std::string& key, Vector2 size, Painter painter, float pxPerUnit, SpriteBorder border) {
@@ -156,7 +160,7 @@ void SpriteLibrary::StartWorkers(unsigned most) {
   for (auto& [k, e] : entries_)
     if (e.state.load() == kEmpty) todo->push_back(&e);
   auto next = std::make_shared<std::atomic<size_t>>(0);
-  auto work = [todo, next] {
+  auto work = [this, todo, next] {
     for (size_t i; (i = next->fetch_add(1)) < todo->size();) {
       Entry& e = *(*todo)[i];
       int s = kEmpty;
@@ -164,6 +168,7 @@ void SpriteLibrary::StartWorkers(unsigned most) {
     }
   };
   unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, most);
+  threaded_.store(true, std::memory_order_release);
   for (unsigned t = 0; t < n; ++t) workers_.emplace_back(work);
 }
 

@@ -61,10 +61,11 @@ class SpriteLibrary {
     std::atomic<int> state{kEmpty};  // who may touch `image` while workers paint
   };
   enum : int { kEmpty = 0, kPainting = 1, kReady = 2 };
-  static void Paint(Entry& e);        // by the thread that claimed it
-  static const RgbaImage* Await(Entry& e);  // claims and paints it, or waits for its painter
+  void Paint(Entry& e);               // by the thread that claimed it
+  const RgbaImage* Await(Entry& e);   // claims and paints it, or waits for its painter
   static void Hold(Entry& e);         // waits for its painter, then keeps workers off it
-  static void Release(Entry& e, int state);
+  void Release(Entry& e, int state);
+  void Notify(Entry& e);
   void StartWorkers(unsigned most);
   void JoinWorkers();
   const Entry* Find(const std::string& key) const;
@@ -73,6 +74,9 @@ class SpriteLibrary {
   std::map<std::string, Entry> entries_;
   std::map<std::string, std::string> aliases_;
   std::vector<std::thread> workers_;
+  // Set before the first worker starts. Until then nobody can wait on an entry, and the
+  // browser program without threads cannot notify (its C++ library terminates).
+  std::atomic<bool> threaded_{false};
 };
 
 }  // namespace plat
