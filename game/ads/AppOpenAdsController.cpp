@@ -115,7 +115,7 @@ void AppOpenAdsController::RegisterEventHandlers(plat::AppOpenAd& ad) {
     shouldShowNativeAgain = false;
     plat::Log::Error("App open ad failed to open full screen content with error : " + e.ToString());
   });
-  ad.OnAdPaid.Add([this, &ad](const plat::AdValue& value) {
+  ad.OnAdPaid.Add([&ad](const plat::AdValue& value) {
     const float amount = static_cast<float>(value.Value) / 1000000.0f;
     plat::Log::Info("App open ad paid " + FormatAmount(amount) + " " + value.CurrencyCode + ".");
     plat::AttributionAdRevenue record;
