@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -124,6 +125,7 @@ struct HttpClient::Impl {
   std::map<uint64_t, Callback> callbacks;  // a request is pending while it has one
   std::map<uint64_t, std::pair<emscripten_fetch_t*, std::unique_ptr<FetchCall>>> active;
   std::deque<std::pair<uint64_t, HttpResponse>> done;
+  std::set<uint64_t> delivering;  // taken out of `done` by Poll, their work already ended
   // Shared with the fetches in flight: a callback after the client is gone finds it null.
   std::shared_ptr<Impl*> self = std::make_shared<Impl*>(this);
 
@@ -208,7 +210,9 @@ void HttpClient::Cancel(uint64_t id) {
   {
     std::lock_guard lock(impl_->mutex);
     if (impl_->callbacks.erase(id) == 0) return;
-    if (std::erase_if(impl_->done, [id](const auto& d) { return d.first == id; }) == 0) MainThread::EndWork();
+    const bool ended = std::erase_if(impl_->done, [id](const auto& d) { return d.first == id; }) > 0 ||
+                       impl_->delivering.erase(id) > 0;
+    if (!ended) MainThread::EndWork();
     if (auto it = impl_->active.find(id); it != impl_->active.end()) {
       f = it->second.first;
       impl_->active.erase(it);
@@ -223,11 +227,14 @@ void HttpClient::Poll() {
   {
     std::lock_guard lock(impl_->mutex);
     batch.swap(impl_->done);
+    for (const auto& d : batch) impl_->delivering.insert(d.first);
   }
   for (auto& [id, resp] : batch) {
     Callback cb;
     {
+      // Looked up one by one: an earlier callback may have cancelled this one.
       std::lock_guard lock(impl_->mutex);
+      impl_->delivering.erase(id);
       auto it = impl_->callbacks.find(id);
       if (it == impl_->callbacks.end()) continue;
       cb = std::move(it->second);
@@ -247,9 +254,11 @@ void HttpClient::Shutdown() {
   std::vector<emscripten_fetch_t*> running;
   {
     std::lock_guard lock(impl_->mutex);
-    for (size_t i = impl_->done.size(); i < impl_->callbacks.size(); ++i) MainThread::EndWork();
+    for (size_t i = impl_->done.size() + impl_->delivering.size(); i < impl_->callbacks.size(); ++i)
+      MainThread::EndWork();
     impl_->callbacks.clear();
     impl_->done.clear();
+    impl_->delivering.clear();
     for (auto& [id, a] : impl_->active)
       if (a.first) running.push_back(a.first);
     impl_->active.clear();
